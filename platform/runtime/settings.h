@@ -1,0 +1,24 @@
+#pragma once
+// Platform settings: an ini file of sections and keys (see the README), read once at start.
+#include <memory>
+#include <string>
+
+namespace plat {
+
+class Settings {
+ public:
+  Settings();
+  ~Settings();
+  // Reads the file; false when it is missing or cannot be parsed (the defaults then stand).
+  bool load(const std::string& path);
+  std::string text(const std::string& section, const std::string& key, const std::string& fallback = "") const;
+  // A value that is not a number reads as the fallback.
+  double number(const std::string& section, const std::string& key, double fallback) const;
+  void set(const std::string& section, const std::string& key, const std::string& value);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace plat

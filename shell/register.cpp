@@ -1,0 +1,1 @@
+void game_register_placeholder() {}
