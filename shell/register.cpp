@@ -1,1 +1,6 @@
-void game_register_placeholder() {}
+#include "platform/runtime/engine.h"
+#include "shell/game.h"
+
+void register_game(plat::Engine& engine) {
+  declare_rooms(engine);
+}

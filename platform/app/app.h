@@ -1,0 +1,30 @@
+#pragma once
+// The game executable's main loop: flags, window or headless surface, scripted
+// input, state dumps and screenshots, and the fixed 60 frames per second.
+#include <functional>
+#include <string>
+
+#include "platform/app/options.h"
+#include "platform/runtime/run_config.h"
+
+namespace plat {
+
+class Engine;
+
+struct GameEntry {
+  std::function<void(Engine&)> register_game;
+  std::string first_room;
+};
+
+// Runs the game; returns the process exit code (2 for bad flags or a bad script).
+int run_app(int argc, char** argv, const GameEntry& game);
+
+// The folder the game writes to when none is given: $XDG_DATA_HOME/colours or ~/.local/share/colours.
+std::string default_data_dir();
+// The shipped assets beside the executable.
+std::string default_asset_dir();
+
+// Sets up an engine's platform state from a run configuration (shared with the test harness).
+void setup_engine(Engine& engine, const RunConfig& rc);
+
+}  // namespace plat
