@@ -103,6 +103,7 @@ double Engine::layer_depth(const std::string& layer) const {
 void Engine::adopt(std::unique_ptr<Instance> up, double x, double y, double depth) {
   Instance* p = up.get();
   p->id_ = next_id_++;
+  p->order_ = next_order_++;
   p->x = p->xstart = p->xprevious = x;
   p->y = p->ystart = p->yprevious = y;
   p->depth = depth;
@@ -129,6 +130,7 @@ void Engine::destroy(Instance* inst) {
   if (!inst || !inst->alive_) return;
   inst->alive_ = false;
   any_dead_ = true;
+  draw_dirty_ = true;
   by_id_.erase(inst->id_);
   inst->on_destroy();
 }
@@ -196,13 +198,16 @@ void Engine::user_event_all(const ObjectType& t, int n) {
 
 void Engine::deactivate(Instance* inst) {
   if (inst && inst->alive_) inst->active_ = false;
+  draw_dirty_ = true;
 }
 
 void Engine::activate(Instance* inst) {
   if (inst && inst->alive_) inst->active_ = true;
+  draw_dirty_ = true;
 }
 
 void Engine::activate_all() {
+  draw_dirty_ = true;
   for (auto& p : list_) {
     if (p->alive_) p->active_ = true;
   }
@@ -319,14 +324,22 @@ void Engine::run_phase(Phase ph) {
 
 void Engine::run_draw(Phase ph) {
   if (ph == Phase::DrawBegin) {
-    // One order serves the whole drawing of the frame; depth may change in draw handlers
-    // but takes effect next frame.
-    draw_order_.clear();
-    for (auto& p : list_) {
-      if (p->alive_ && p->active_) draw_order_.push_back(p.get());
+    // One order serves the whole drawing of the frame; a depth changed while drawing
+    // takes effect next frame. Most frames change no depth, so the last order is kept
+    // when it still holds.
+    if (draw_dirty_) {
+      draw_dirty_ = false;
+      draw_order_.clear();
+      for (auto& p : list_) {
+        if (p->alive_ && p->active_) draw_order_.push_back(p.get());
+      }
     }
-    std::stable_sort(draw_order_.begin(), draw_order_.end(),
-                     [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+    auto before = [](const Instance* a, const Instance* b) {
+      return a->depth != b->depth ? a->depth > b->depth : a->order_ < b->order_;
+    };
+    if (!std::is_sorted(draw_order_.begin(), draw_order_.end(), before)) {
+      std::sort(draw_order_.begin(), draw_order_.end(), before);
+    }
   }
   for (Instance* i : draw_order_) {
     if (!i->alive_ || !i->active_ || !i->visible) continue;
@@ -424,6 +437,7 @@ void Engine::change_room() {
     }
   }
   list_ = std::move(kept);
+  draw_dirty_ = true;
   // Dropped instances are freed without their destroy handlers.
   dropped.clear();
   current_ = target;
@@ -431,6 +445,7 @@ void Engine::change_room() {
   if (st != stash_.end() && target != left) {
     for (auto& p : st->second) {
       by_id_[p->id_] = p.get();
+      p->order_ = next_order_++;
       list_.push_back(std::move(p));
     }
     stash_.erase(st);
@@ -470,6 +485,7 @@ void Engine::build_room(RoomDef& r) {
 void Engine::free_dead() {
   if (!any_dead_) return;
   any_dead_ = false;
+  draw_dirty_ = true;  // the order holds pointers to what is freed here
   list_.erase(std::remove_if(list_.begin(), list_.end(), [](const std::unique_ptr<Instance>& p) { return !p->alive_; }),
               list_.end());
 }

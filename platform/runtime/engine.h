@@ -242,8 +242,10 @@ class Engine {
   std::unordered_map<InstId, Instance*> by_id_;
   std::vector<Instance*> draw_order_;
   InstId next_id_ = 100001;
+  std::uint64_t next_order_ = 0;
   std::uint64_t frame_no_ = 0;
   bool any_dead_ = false;
+  bool draw_dirty_ = true;
   bool quit_ = false;
   std::deque<AsyncEvent> async_;
   std::map<Hook, std::vector<std::function<void()>>> hooks_;

@@ -117,6 +117,7 @@ class Instance {
  private:
   friend class Engine;
   InstId id_ = kNoInstance;
+  std::uint64_t order_ = 0;  // place in instance order
   bool alive_ = true;
   bool active_ = true;
 };
