@@ -6,13 +6,9 @@
 
 #include "platform/runtime/engine.h"
 #include "shell/debug.h"
+#include "shell/globals.h"
 
 namespace {
-
-// Stand-in home of `current_mod` until the shell globals hold it.
-struct LanguageField {
-  std::string current_mod = "xx";
-};
 
 constexpr int kPureGreen = 65280;
 constexpr int kRainbowBrush = 999;
@@ -41,9 +37,7 @@ std::string g2_name(int row) {
 
 }  // namespace
 
-const std::string& current_language() { return plat::eng().global<LanguageField>().current_mod; }
-
-void set_current_language(const std::string& code) { plat::eng().global<LanguageField>().current_mod = code; }
+const std::string& current_language() { return shell_globals().current_mod; }
 
 int turquoise_rule() {
   const std::string& lang = current_language();

@@ -16,12 +16,9 @@
 
 #include "platform/runtime/value.h"
 
-// --- The current language ---
-// The current language code (`current_mod`): two lower-case letters, "xx" while none
-// is chosen. Until the shell globals hold it, it lives in an engine-owned field that
-// set_current_language() writes.
+// The current language code (`current_mod` of the shell globals): two lower-case
+// letters, "xx" while none is chosen.
 const std::string& current_language();
-void set_current_language(const std::string& code);
 
 // --- The table ---
 // Columns 0 to 2, in table order.

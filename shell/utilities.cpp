@@ -98,9 +98,8 @@ double f_real(const plat::Value& value) {
   // Only a digit or a point may follow, so "inf", "nan" and hex forms never count.
   if (start >= s.size() || !(std::isdigit(static_cast<unsigned char>(s[start])) || s[start] == '.')) return 0;
   double v = 0;
-  auto [ptr, ec] = std::from_chars(s.data() + start, s.data() + s.size(), v, std::chars_format::general);
-  if (ec != std::errc()) return 0;
-  (void)ptr;
+  // Reads the longest number at the start; anything after it is ignored.
+  if (std::from_chars(s.data() + start, s.data() + s.size(), v).ec != std::errc()) return 0;
   return negative ? -v : v;
 }
 

@@ -114,6 +114,7 @@ int run_app(int argc, char** argv, const GameEntry& game) {
   }
   engine.set_graphics(display->graphics());
 
+  if (game.start_parameters) game.start_parameters(opt.start_parameters);
   game.register_game(engine);
   engine.start(game.first_room);
 

@@ -3,6 +3,7 @@
 // input, state dumps and screenshots, and the fixed 60 frames per second.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/app/options.h"
 #include "platform/runtime/run_config.h"
@@ -14,6 +15,8 @@ class Engine;
 struct GameEntry {
   std::function<void(Engine&)> register_game;
   std::string first_room;
+  // Receives the start parameters the game reads itself; may be empty.
+  std::function<void(const std::vector<std::string>&)> start_parameters;
 };
 
 // Runs the game; returns the process exit code (2 for bad flags or a bad script).

@@ -112,6 +112,11 @@ bool parse_options(const std::vector<std::string>& args, AppOptions& out, std::s
       if (!value(out.debug_log)) return false;
     } else if (a == "--analytics-log") {
       if (!value(out.analytics_log)) return false;
+#ifdef COLOURS_DEV_BUILD
+    } else if (a == "--dev-descriptor") {
+      if (!value(v)) return false;
+      out.start_parameters = {a, v};
+#endif
     } else {
       error = "unknown flag '" + a + "'";
       return false;

@@ -21,6 +21,8 @@ struct AppOptions {
   std::vector<std::pair<std::uint64_t, std::string>> screenshots;  // frame, path
   std::string debug_log;
   std::string analytics_log;
+  // Developer builds only: parameters the game reads itself (--dev-descriptor PATH).
+  std::vector<std::string> start_parameters;
 };
 
 // Parses argv[1..]; false with a message naming the bad flag.

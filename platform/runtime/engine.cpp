@@ -244,14 +244,16 @@ void Engine::randomize() {
   }
 }
 
+// The port is drawn into the application surface, which is stretched over the whole
+// display: a display pixel maps through the display size, whatever the port's size.
 double Engine::display_to_room_x(double px) const {
-  double pw = view_.port_w > 0 ? view_.port_w : 1;
-  return view_.x + px * view_.w / pw;
+  double dw = display_w_ > 0 ? display_w_ : (view_.port_w > 0 ? view_.port_w : 1);
+  return view_.x + px * view_.w / dw;
 }
 
 double Engine::display_to_room_y(double py) const {
-  double ph = view_.port_h > 0 ? view_.port_h : 1;
-  return view_.y + py * view_.h / ph;
+  double dh = display_h_ > 0 ? display_h_ : (view_.port_h > 0 ? view_.port_h : 1);
+  return view_.y + py * view_.h / dh;
 }
 
 double Engine::finger_room_x(int f) const {
@@ -398,6 +400,7 @@ void Engine::frame() {
     const Phase draws[] = {Phase::DrawBegin, Phase::Draw, Phase::DrawEnd, Phase::Gui, Phase::GuiEnd};
     for (Phase ph : draws) {
       if (pending_) break;
+      if (ph == Phase::Gui) gfx_->begin_gui();
       run_draw(ph);
     }
     gfx_->end_frame();

@@ -208,6 +208,7 @@ class Engine {
   // Finger position in room coordinates, through view 0.
   double finger_room_x(int f) const;
   double finger_room_y(int f) const;
+  // Display pixels to room units: the view's camera fills the whole display.
   double display_to_room_x(double px) const;
   double display_to_room_y(double py) const;
 

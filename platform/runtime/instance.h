@@ -10,6 +10,7 @@
 // resources in the destructor.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/runtime/object_type.h"
@@ -18,6 +19,7 @@
 namespace plat {
 
 class Engine;
+class SkeletonState;
 
 // Instance handles: ids are never reused within a run, so a stale id resolves to nothing.
 using InstId = std::int64_t;
@@ -78,6 +80,8 @@ class Instance {
   virtual void on_room_end() {}
   // Animation phase: the image's animation passed its end (sprites and skeletons).
   virtual void on_animation_end() {}
+  // Animation phase, before the animation end: the skeleton passed an event key.
+  virtual void on_skeleton_event(const std::string& name) { (void)name; }
   // Path phase: the followed path was reached at its end.
   virtual void on_path_end() {}
   // Asynchronous answers of services, at the start of the frame.
@@ -110,6 +114,9 @@ class Instance {
   void set_vspeed(double v);
   double hspeed() const;
   double vspeed() const;
+
+  // The skeleton's animation state while sprite_index is a skeleton (platform/skeleton).
+  std::shared_ptr<SkeletonState> skeleton;
 
   // Twelve timers counted in frames; -1 is off.
   std::array<int, 12> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};

@@ -1,0 +1,3 @@
+#include "services/Mediation.h"
+
+void Mediation::on_create() { persistent = true; }

@@ -1,0 +1,3 @@
+#include "services/SPromo.h"
+
+void SPromo::on_create() { persistent = true; }

@@ -1,0 +1,3 @@
+#include "shell/bg.h"
+
+void bg::on_create() { persistent = true; }

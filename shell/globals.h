@@ -1,0 +1,43 @@
+#pragma once
+// The shared state of the game shell. Start values are those of a fresh run; the
+// boot (`start`, `load_settings`), the start room and `variable` set them again.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/files/json_file.h"
+#include "platform/runtime/engine.h"
+
+struct ShellGlobals {
+  // Set by the boot.
+  bool remote_init = false;  // the remote configuration has arrived
+  double voice = 1;          // sound switch, 1 on, 0 off
+  double music = 1;          // music switch, 1 on, 0 off
+  double new_lang = 1;       // 1 until the device language was offered on the language screen
+  std::string current_mod = "xx";  // language in force, "xx" none
+  double language_after_update = 0;  // 1: the language screen fetches `language_to_load` again
+  std::vector<std::string> allowed_metrica_folders;  // analytics allow-list
+  std::string language_to_load = "xx";                // language whose pack is to be fetched
+  // Set by the start room.
+  bool g14_json_mode = false;
+  // Set by `variable`.
+  std::string room_next_;        // room being entered; "" none
+  int hello_sound = -1;          // sound handle of the menu greeting; -1 none
+  bool hello = false;
+  double lvl = 0;
+  bool blockMultyTouch = false;
+  bool is_right_captcha = false;
+  plat::InstId captcha_caller = plat::kNoInstance;
+  int last_sound = -1;           // sound handle of the last localized voice
+  bool game_over_show = false;
+  double col_numb = 0;
+  bool g14_devmode = false;
+  bool g14_first_enter = true;
+  double g14_cur_progress = 0;
+  double paint_enter_count = 0;  // colouring visits
+  std::deque<int> loaded_resources;  // image handles loaded at run time
+  double inter_game_ctn = 0;
+  plat::Json pombly_skin_map = plat::Json::object();  // the bear's outfit: {"skin": ...}
+};
+
+inline ShellGlobals& shell_globals() { return plat::eng().global<ShellGlobals>(); }

@@ -1,0 +1,3 @@
+#include "shell/snd_controller.h"
+
+void snd_controller::on_create() { persistent = true; }

@@ -1,0 +1,128 @@
+// The shipped asset dir of this build against the project's manifests: every built-in image
+// loads with the size and frame count its index entry gives, stand-ins carry their colours,
+// and every sound of the index decodes.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tools/asset_gen/manifest.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const fs::path kAssets = COLOURS_TEST_ASSET_DIR;
+const fs::path kSources = COLOURS_TEST_ASSET_SOURCE_DIR;
+
+json read_json(const fs::path& p) {
+  std::ifstream f(p);
+  EXPECT_TRUE(f) << p;
+  return json::parse(f, nullptr, false);
+}
+
+// Every manifest the build hands to the generator (a "|"-separated list).
+asset_gen::Manifest project_manifest() {
+  asset_gen::Manifest m;
+  std::stringstream list(COLOURS_TEST_ASSET_MANIFESTS);
+  for (std::string path; std::getline(list, path, '|');)
+    asset_gen::read_manifest(read_json(path), fs::path(path).filename().string(), m);
+  return m;
+}
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+Surface load_rgba(const fs::path& p) {
+  Surface raw(IMG_Load(p.c_str()));
+  if (!raw) return nullptr;
+  return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+asset_gen::Rgba pixel(SDL_Surface* s, int x, int y) {
+  const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+bool replaced_by_real_art(const std::string& rel) { return fs::exists(kSources / rel); }
+
+}  // namespace
+
+TEST(AssetIndex, EveryBuiltInImageLoadsWithItsIndexedSizeAndFrames) {
+  const json index = read_json(kAssets / "sprites.json");
+  const auto m = project_manifest();
+  ASSERT_FALSE(m.images.empty());
+  for (const auto& img : m.images) {
+    SCOPED_TRACE(img.name);
+    Surface s = load_rgba(kAssets / img.output_path());
+    ASSERT_TRUE(s) << IMG_GetError();
+    if (!asset_gen::is_built_in_name(img.name)) {
+      EXPECT_FALSE(index["images"].contains(img.name)) << "paths are opened by the game, not indexed";
+      if (!replaced_by_real_art(img.output_path())) {
+        EXPECT_EQ(s->w, img.width * img.frames);
+        EXPECT_EQ(s->h, img.height);
+      }
+      continue;
+    }
+    ASSERT_TRUE(index["images"].contains(img.name));
+    const json& e = index["images"][img.name];
+    EXPECT_EQ(e["file"], img.output_path());
+    EXPECT_EQ(e["frames"], img.frames);
+    EXPECT_EQ(s->w, e["width"].get<int>() * img.frames);
+    EXPECT_EQ(s->h, e["height"].get<int>());
+    if (!replaced_by_real_art(img.output_path())) {
+      EXPECT_EQ(e["width"], img.width);
+      EXPECT_EQ(e["height"], img.height);
+      EXPECT_EQ(e["xorig"], img.centre_origin ? img.width / 2 : img.xorig);
+      EXPECT_EQ(e["yorig"], img.centre_origin ? img.height / 2 : img.yorig);
+    }
+  }
+  EXPECT_EQ(index["images"].size(),
+            static_cast<std::size_t>(std::count_if(m.images.begin(), m.images.end(), [](const auto& i) {
+              return asset_gen::is_built_in_name(i.name);
+            })));
+}
+
+TEST(AssetIndex, FilledStandInsShowEachFrameInItsColour) {
+  for (const auto& img : project_manifest().images) {
+    if (replaced_by_real_art(img.output_path())) continue;
+    SCOPED_TRACE(img.name);
+    Surface s = load_rgba(kAssets / img.output_path());
+    ASSERT_TRUE(s);
+    for (int f = 0; f < img.frames; ++f) {
+      auto shape = img.shapes[f];
+      if (shape == asset_gen::Shape::frame || shape == asset_gen::Shape::arrow) continue;
+      // Above the label, inside every filled shape.
+      EXPECT_EQ(pixel(s.get(), f * img.width + img.width / 2, img.height / 5), img.colours[f]) << "frame " << f;
+    }
+  }
+}
+
+TEST(AssetIndex, EveryIndexedSoundDecodesAndTonesLastTheirLength) {
+  const json index = read_json(kAssets / "sounds.json");
+  const auto m = project_manifest();
+  ASSERT_EQ(index["sounds"].size(), m.sounds.size());
+  for (const auto& snd : m.sounds) {
+    SCOPED_TRACE(snd.name);
+    ASSERT_TRUE(index["sounds"].contains(snd.name));
+    EXPECT_EQ(index["sounds"][snd.name]["group"], snd.group);
+    const fs::path file = kAssets / index["sounds"][snd.name]["file"].get<std::string>();
+    OggVorbis_File vf;
+    ASSERT_EQ(ov_fopen(file.c_str(), &vf), 0) << file;
+    double seconds = ov_time_total(&vf, -1);
+    ov_clear(&vf);
+    if (replaced_by_real_art(snd.output_path())) continue;
+    if (snd.say.empty())
+      EXPECT_NEAR(seconds, snd.ms / 1000.0, 0.01);
+    else
+      EXPECT_GT(seconds, 0.2);
+  }
+}

@@ -1,0 +1,264 @@
+#include "tools/asset_gen/generator.h"
+
+#include <SDL_image.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "tools/asset_gen/manifest.h"
+#include "tools/asset_gen/output_cache.h"
+#include "tools/asset_gen/painter.h"
+#include "tools/asset_gen/sound_maker.h"
+
+namespace asset_gen {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// The generator's own build goes into every key, so that a change in how stand-ins are
+// drawn or encoded makes them all again.
+std::string maker_identity() {
+  static const std::string id = [] {
+    std::ifstream f("/proc/self/exe", std::ios::binary);
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    char buf[1 << 16];
+    while (f.read(buf, sizeof buf) || f.gcount() > 0) {
+      for (std::streamsize i = 0; i < f.gcount(); ++i) h = (h ^ static_cast<unsigned char>(buf[i])) * 1099511628211ull;
+      if (!f) break;
+    }
+    std::ostringstream s;
+    s << std::hex << h;
+    return s.str();
+  }();
+  return id;
+}
+
+struct Shipped {
+  std::map<std::string, fs::path> files;  // path under the asset dir -> source file
+  std::vector<fs::path> dirs;             // every folder looked at, so that added files count as changes
+};
+
+// Every file in the folders under the source dir; the top level holds the build's own files.
+Shipped find_shipped(const fs::path& source_dir, std::vector<std::string>& warnings) {
+  Shipped out;
+  out.dirs.push_back(source_dir);
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(source_dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (p.filename().string().front() == '.') {
+      if (it->is_directory()) it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_directory()) {
+      out.dirs.push_back(p);
+      continue;
+    }
+    if (it.depth() == 0 || !it->is_regular_file()) continue;
+    std::string rel = p.lexically_relative(source_dir).generic_string();
+    if (!is_safe_relative_path(rel)) {
+      warnings.push_back("skipped " + p.string() + ": not a plain relative path");
+      continue;
+    }
+    out.files[rel] = p;
+  }
+  if (ec) throw GenerateError("cannot read " + source_dir.string() + ": " + ec.message());
+  return out;
+}
+
+std::string copy_key(const fs::path& from) {
+  std::error_code ec;
+  auto size = fs::file_size(from, ec);
+  auto time = fs::last_write_time(from, ec).time_since_epoch().count();
+  return std::string("copy ") + from.string() + " " + std::to_string(size) + " " + std::to_string(time);
+}
+
+json read_json(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw GenerateError("cannot read " + path.string());
+  std::ostringstream s;
+  s << f.rdbuf();
+  json doc = json::parse(s.str(), nullptr, false);
+  if (doc.is_discarded()) throw GenerateError(path.string() + ": not valid JSON");
+  return doc;
+}
+
+std::string depfile_escape(const fs::path& p) {
+  std::string out;
+  for (char c : p.string()) {
+    if (c == ' ' || c == '#' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+class Run {
+ public:
+  explicit Run(const Options& o)
+      : o_(o), cache_(o.out_dir), painter_(o.font), sounds_(o.out_dir / ".stand_in_tmp") {}
+
+  Report go() {
+    Manifest m;
+    for (const auto& path : o_.manifests) read_manifest(read_json(path), path.filename().string(), m);
+    if (!o_.font.empty() && !painter_.has_font())
+      report_.warnings.push_back("font " + o_.font.string() + " not found: images get no labels");
+    shipped_ = find_shipped(o_.source_dir, report_.warnings);
+
+    json sprites = json::object(), sounds = json::object(), skeletons = json::object();
+    for (const auto& img : m.images) image(img, sprites);
+    for (const auto& snd : m.sounds) sound(snd, sounds);
+    for (const auto& [rel, from] : shipped_.files) {
+      if (claimed_.count(rel)) continue;
+      if (rel.rfind("img/", 0) == 0 || rel.rfind("sounds/", 0) == 0)
+        report_.warnings.push_back(rel + " is shipped, but no manifest entry names it, so it is not in the index");
+      ship(rel, from);
+    }
+    for (const auto& sk : m.skeletons) {
+      if (!produced_.count(sk.file))
+        throw GenerateError("skeleton \"" + sk.name + "\": " + sk.file + " is not under " + o_.source_dir.string());
+      skeletons[sk.name] = {{"file", sk.file}};
+    }
+
+    index("sprites.json", {{"images", sprites}});
+    index("sounds.json", {{"sounds", sounds}});
+    index("skeletons.json", {{"skeletons", skeletons}});
+    report_.removed = cache_.remove_stale();
+    if (!cache_.save()) report_.warnings.push_back("cannot save the record of outputs");
+
+    std::error_code ec;
+    fs::remove_all(o_.out_dir / ".stand_in_tmp", ec);
+    write_depfile();
+    if (!o_.stamp.empty()) {
+      std::ofstream f(o_.stamp, std::ios::trunc);
+      f << "stand-in assets\n";
+      if (!f.flush()) throw GenerateError("cannot write " + o_.stamp.string());
+    }
+    return report_;
+  }
+
+ private:
+  // Makes the output unless the record says it already stands for `key`.
+  template <typename Make>
+  void output(const std::string& rel, const std::string& key, Make make) {
+    produced_.insert(rel);
+    if (cache_.fresh(rel, key)) {
+      report_.kept.push_back(rel);
+      cache_.record(rel, key);
+      return;
+    }
+    std::string final_key = key;
+    if (!make(o_.out_dir / rel, final_key)) throw GenerateError("cannot write " + (o_.out_dir / rel).string());
+    cache_.record(rel, final_key);
+    report_.made.push_back(rel);
+  }
+
+  void ship(const std::string& rel, const fs::path& from) {
+    output(rel, copy_key(from), [&](const fs::path& to, std::string&) { return copy_atomic(from, to); });
+  }
+
+  void image(const ImageSpec& img, json& sprites) {
+    const std::string rel = img.output_path();
+    int frame_w = img.width, frame_h = img.height;
+    auto real = shipped_.files.find(rel);
+    if (real != shipped_.files.end()) {
+      claimed_.insert(rel);
+      ship(rel, real->second);
+      if (is_built_in_name(img.name)) real_size(img, real->second, frame_w, frame_h);
+    } else {
+      std::string key = "image " + maker_identity() + " " + img.source.dump() +
+                        " font " + (painter_.has_font() ? copy_key(o_.font) : "none");
+      output(rel, key, [&](const fs::path& to, std::string&) {
+        Surface strip = painter_.paint(img);
+        return strip && save_png(strip.get(), to);
+      });
+    }
+    if (!is_built_in_name(img.name)) return;
+    sprites[img.name] = {
+        {"file", rel},
+        {"frames", img.frames},
+        {"xorig", img.centre_origin ? frame_w / 2 : img.xorig},
+        {"yorig", img.centre_origin ? frame_h / 2 : img.yorig},
+        {"width", frame_w},
+        {"height", frame_h},
+    };
+  }
+
+  // Real art keeps the manifest's frame count; its frame size comes from the file.
+  static void real_size(const ImageSpec& img, const fs::path& file, int& frame_w, int& frame_h) {
+    Surface s(IMG_Load(file.c_str()));
+    if (!s) throw GenerateError("cannot read the image " + file.string() + ": " + IMG_GetError());
+    if (s->w % img.frames != 0)
+      throw GenerateError(file.string() + ": " + std::to_string(s->w) + " pixels wide is not a whole number of " +
+                          std::to_string(img.frames) + " frames (the manifest's \"frames\" for " + img.name + ")");
+    frame_w = s->w / img.frames;
+    frame_h = s->h;
+  }
+
+  void sound(const SoundSpec& snd, json& sounds) {
+    const std::string rel = snd.output_path();
+    auto real = shipped_.files.find(rel);
+    if (real != shipped_.files.end()) {
+      claimed_.insert(rel);
+      ship(rel, real->second);
+    } else {
+      std::string key = "sound " + maker_identity() + " " + snd.source.dump();
+      output(rel, key, [&](const fs::path& to, std::string& final_key) {
+        bool fell_back = false;
+        if (!sounds_.make(snd, to, fell_back)) return false;
+        if (fell_back) {
+          // Marked, so that the next run tries to speak it again.
+          final_key += " spoken as a tone";
+          report_.warnings.push_back(snd.name + ": espeak-ng could not speak it; a tone stands in");
+        }
+        return true;
+      });
+    }
+    if (is_built_in_name(snd.name)) sounds[snd.name] = {{"file", rel}, {"group", snd.group}};
+  }
+
+  void index(const std::string& rel, const json& doc) {
+    if (write_if_changed(o_.out_dir / rel, doc.dump(2) + "\n") == Write::failed)
+      throw GenerateError("cannot write " + (o_.out_dir / rel).string());
+    produced_.insert(rel);
+    cache_.record(rel, "index");
+  }
+
+  void write_depfile() {
+    if (o_.depfile.empty() || o_.stamp.empty()) return;
+    std::ostringstream d;
+    d << depfile_escape(o_.stamp) << ":";
+    std::vector<fs::path> inputs(o_.manifests.begin(), o_.manifests.end());
+    inputs.insert(inputs.end(), shipped_.dirs.begin(), shipped_.dirs.end());
+    for (const auto& [rel, from] : shipped_.files) inputs.push_back(from);
+    if (painter_.has_font()) inputs.push_back(o_.font);
+    for (const auto& p : inputs) d << " \\\n  " << depfile_escape(fs::absolute(p));
+    d << "\n";
+    if (write_if_changed(o_.depfile, d.str()) == Write::failed)
+      throw GenerateError("cannot write " + o_.depfile.string());
+  }
+
+  const Options& o_;
+  OutputCache cache_;
+  Painter painter_;
+  SoundMaker sounds_;
+  Shipped shipped_;
+  std::set<std::string> claimed_;   // shipped files that replace a stand-in
+  std::set<std::string> produced_;  // every output of this run
+  Report report_;
+};
+
+}  // namespace
+
+Report generate(const Options& options) {
+  std::error_code ec;
+  fs::create_directories(options.out_dir, ec);
+  if (ec) throw GenerateError("cannot make " + options.out_dir.string() + ": " + ec.message());
+  return Run(options).go();
+}
+
+}  // namespace asset_gen

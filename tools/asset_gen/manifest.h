@@ -1,0 +1,80 @@
+#pragma once
+// The readable sources of the stand-in assets: the JSON manifests under assets/ with their
+// sections "images", "sounds" and "skeletons" (format in docs/assets.md).
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace asset_gen {
+
+// Bad manifest content; the message names the manifest entry.
+class ManifestError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+  bool operator==(const Rgba&) const = default;
+};
+
+enum class Shape { rect, round_rect, circle, frame, arrow };
+
+// A name without "/" is a built-in asset listed in the index ("spr_banner"); a name with "/"
+// is a file path under the asset dir that the game opens itself ("sd/bg/3.png").
+bool is_built_in_name(const std::string& name);
+
+// A relative path of plain segments: no leading "/", no "." or ".." segment, no "\".
+bool is_safe_relative_path(const std::string& path);
+
+struct ImageSpec {
+  std::string name;
+  int width = 0, height = 0;  // one frame, pixels
+  int frames = 1;
+  bool centre_origin = true;  // origin at (width div 2, height div 2)
+  int xorig = 0, yorig = 0;   // pixels, when not centred
+  std::vector<Rgba> colours;  // one per frame
+  std::vector<Shape> shapes;  // one per frame
+  std::string label;          // drawn on every frame, with the frame number when there are several
+  nlohmann::json source;      // the entry as written, to tell whether it changed
+
+  // Where the strip goes, relative to the asset dir: "img/<name>.png" or the path itself.
+  std::string output_path() const;
+};
+
+struct SoundSpec {
+  std::string name;
+  std::string group = "game";
+  double freq = 440;  // tone, Hz; also the fallback when speech cannot be made
+  int ms = 400;       // tone length, milliseconds
+  std::string say;    // spoken text; empty for a plain tone
+  std::string voice = "en";
+  nlohmann::json source;
+
+  // "sounds/<name>.ogg" or the path itself (".ogg" or ".wav").
+  std::string output_path() const;
+};
+
+// A built-in skeleton: its name and its JSON file relative to the asset dir. The files
+// themselves are shipped sources (or generated images) at that path.
+struct SkeletonSpec {
+  std::string name;
+  std::string file;
+};
+
+struct Manifest {
+  std::vector<ImageSpec> images;
+  std::vector<SoundSpec> sounds;
+  std::vector<SkeletonSpec> skeletons;
+};
+
+// Adds the entries of one manifest document; `origin` names the manifest in messages.
+// Throws ManifestError on a bad or duplicate entry.
+void read_manifest(const nlohmann::json& doc, const std::string& origin, Manifest& into);
+
+// "#RRGGBB" or "#RRGGBBAA"; throws ManifestError otherwise.
+Rgba parse_colour(const std::string& text);
+
+}  // namespace asset_gen
