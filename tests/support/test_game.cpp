@@ -69,12 +69,14 @@ void TestGame::release(int f, double x, double y) { engine_->input().release(f, 
 
 double TestGame::to_display_x(double rx) const {
   const plat::View& v = engine_->view();
-  return v.w != 0 ? (rx - v.x) * v.port_w / v.w : 0;
+  const double dw = engine_->display_w() > 0 ? engine_->display_w() : v.port_w;
+  return v.w != 0 ? (rx - v.x) * dw / v.w : 0;
 }
 
 double TestGame::to_display_y(double ry) const {
   const plat::View& v = engine_->view();
-  return v.h != 0 ? (ry - v.y) * v.port_h / v.h : 0;
+  const double dh = engine_->display_h() > 0 ? engine_->display_h() : v.port_h;
+  return v.h != 0 ? (ry - v.y) * dh / v.h : 0;
 }
 
 void TestGame::press_room(int f, double x, double y) { press(f, to_display_x(x), to_display_y(y)); }
