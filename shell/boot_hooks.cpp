@@ -1,23 +1,22 @@
 #include "shell/boot_hooks.h"
 
 #include "platform/runtime/engine.h"
+#include "platform/services/analytics_sdk.h"
 #include "services/services_globals.h"
 #include "shell/button_parent.h"
+#include "shell/snd.h"
 
-void hook_load_audio_group() {}
-void hook_build_cols() {}
-void hook_analytics_sdk_start() {}
-void hook_setup_view() {}
-void hook_play_logo_sound() {}
+void hook_load_audio_group() { game_audio().load_group("game"); }
+void hook_analytics_sdk_start() { plat::eng().global<plat::AnalyticsSdk>().start(); }
+void hook_play_logo_sound() { game_audio().play(sound_named("snd_start_logo"), 10, false); }
 void hook_clear_screen(int) {}
 void hook_free_logo(int) {}
-void hook_free_res() {}
 std::string hook_main_menu_room() { return services_globals().main_menu_room; }
 std::string hook_room_pre() { return services_globals().room_pre; }
-double hook_view_x() { return plat::eng().view().x; }
-double hook_view_y() { return plat::eng().view().y; }
 void hook_unblock_buttons() {
   plat::eng().with<button_parent>([](button_parent& b) { b.block_pressed = false; });
 }
-void hook_stop_sound(int) {}
-void hook_release_stream(int) {}
+void hook_stop_sound(int handle) {
+  if (game_audio().is_playing(handle)) game_audio().stop(handle);
+}
+void hook_release_stream(int stream) { game_audio().free_sound(stream); }

@@ -18,7 +18,7 @@ void register_boot(plat::Engine& engine) {
     plat::eng().randomize();
     hook_load_audio_group();
     shell_globals().g14_json_mode = false;
-    hook_build_cols();
+    // The colour table `cols` is a constant: nothing to build.
   });
   engine.set_creation_code_first(room);
   plat::start_asset_copy(engine);

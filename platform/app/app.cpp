@@ -13,6 +13,7 @@
 #include "platform/runtime/display.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/settings.h"
+#include "platform/skeleton/skeleton_library.h"
 
 namespace plat {
 
@@ -41,6 +42,9 @@ void setup_engine(Engine& engine, const RunConfig& rc) {
   std::string path = cfg.settings_path;
   if (path.empty() && fs::exists(cfg.data_dir + "/platform.ini")) path = cfg.data_dir + "/platform.ini";
   if (!path.empty()) s.load(path);
+  SkeletonLibrary& skel = skeletons();
+  engine.gfx().set_skeleton_driver(&skel);
+  for (const std::string& why : skel.load_builtins(engine.gfx(), cfg.asset_dir)) engine.log().line(why);
 }
 
 namespace {
@@ -98,7 +102,6 @@ int run_app(int argc, char** argv, const GameEntry& game) {
   ec.display_w = opt.display ? opt.display->first : 1280;
   ec.display_h = opt.display ? opt.display->second : 720;
   Engine engine(ec);
-  setup_engine(engine, rc);
   if (!opt.debug_log.empty() && !engine.log().open(opt.debug_log)) {
     return fail("cannot write the debug log " + opt.debug_log);
   }
@@ -113,6 +116,7 @@ int run_app(int argc, char** argv, const GameEntry& game) {
     return 1;
   }
   engine.set_graphics(display->graphics());
+  setup_engine(engine, rc);
 
   if (game.start_parameters) game.start_parameters(opt.start_parameters);
   game.register_game(engine);

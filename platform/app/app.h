@@ -27,7 +27,8 @@ std::string default_data_dir();
 // The shipped assets beside the executable.
 std::string default_asset_dir();
 
-// Sets up an engine's platform state from a run configuration (shared with the test harness).
+// Sets up an engine's platform state from a run configuration, once its graphics are set
+// (shared with the test harness).
 void setup_engine(Engine& engine, const RunConfig& rc);
 
 }  // namespace plat

@@ -714,8 +714,11 @@ void GlGraphics::emit_image(int image, int frame, double sx, double sy, double s
 
 void GlGraphics::draw_instance(const Instance& inst) {
   const ImageInfo* info = image_info(inst.sprite_index);
-  // Skeletons are drawn by the skeleton runtime.
-  if (!info || info->kind != ImageKind::Sprite) return;
+  if (!info) return;
+  if (info->kind == ImageKind::Skeleton) {
+    if (skeleton_driver()) skeleton_driver()->draw(*this, inst);
+    return;
+  }
   draw_image(inst.sprite_index, inst.image_index, inst.x, inst.y, inst.image_xscale, inst.image_yscale,
              inst.image_angle, inst.image_blend, inst.image_alpha);
 }

@@ -19,7 +19,8 @@ void SdlDisplay::close() {
   context_ = nullptr;
   window_ = nullptr;
   // SDL video stays initialised until the process ends: quitting it unloads the GL
-  // driver, and a display opened again (tests) would load it anew each time.
+  // driver, and a display opened again (tests) would load it anew each time, its
+  // own allocations lost with it.
 }
 
 bool SdlDisplay::open(const DisplayOptions& opt, std::string& error) {
@@ -32,6 +33,10 @@ bool SdlDisplay::open(const DisplayOptions& opt, std::string& error) {
     return false;
   }
   IMG_Init(IMG_INIT_PNG);
+  // One extra hold on the GL driver, never released, for the same reason: SDL
+  // unloads it with the last GL window.
+  static const bool gl_held = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)gl_held;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -44,7 +49,7 @@ bool SdlDisplay::open(const DisplayOptions& opt, std::string& error) {
   Uint32 flags = SDL_WINDOW_OPENGL | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   window_ = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("cannot open an OpenGL ES window: ") + SDL_GetError();
     close();
     return false;
   }

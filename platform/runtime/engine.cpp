@@ -35,6 +35,7 @@ Engine::~Engine() {
   list_.clear();
   stash_.clear();
   by_id_.clear();
+  if (gfx_) gfx_->set_skeleton_driver(nullptr);  // the driver is one of the globals
   globals_.clear();
   g_current = previous_;
 }

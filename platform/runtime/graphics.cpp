@@ -175,12 +175,16 @@ void Graphics::set_nine_slice(int image, const NineSlice& nine) {
 
 bool Graphics::delete_image(int image) {
   if (image == gear_ || !image_exists(image)) return false;
+  if (skeleton_driver_ && images_.at(image).kind == ImageKind::Skeleton) skeleton_driver_->released(*this, image);
   image_deleted(image);
   images_.erase(image);
   return true;
 }
 
 bool Graphics::advance_animation(Instance& inst) {
+  if (const ImageInfo* info = image_info(inst.sprite_index); info && info->kind == ImageKind::Skeleton) {
+    return skeleton_driver_ ? skeleton_driver_->advance(inst) : false;
+  }
   int frames = image_exists(inst.sprite_index) ? image_frames(inst.sprite_index) : 0;
   if (frames <= 0 || inst.image_speed == 0) return false;
   inst.image_index += inst.image_speed;
@@ -264,6 +268,8 @@ void RecordingGraphics::clear(Colour c, double alpha) { record("clear " + std::t
 void RecordingGraphics::draw_instance(const Instance& inst) {
   drawn.push_back(inst.object_name());
   record("draw_instance " + inst.object_name());
+  const ImageInfo* info = image_info(inst.sprite_index);
+  if (info && info->kind == ImageKind::Skeleton && skeleton_driver()) skeleton_driver()->draw(*this, inst);
 }
 
 void RecordingGraphics::draw_image(int image, double frame, double x, double y, double, double, double, Colour,

@@ -78,6 +78,19 @@ enum class HAlign { Left, Centre, Right };
 enum class VAlign { Top, Middle, Bottom };
 enum class BlendMode { Normal, Add };
 
+class Graphics;
+
+// Animates and draws the images of kind Skeleton; the skeleton area installs one.
+class SkeletonDriver {
+ public:
+  virtual ~SkeletonDriver() = default;
+  // Animation phase; true when track 0 passed its end.
+  virtual bool advance(Instance& inst) = 0;
+  virtual void draw(Graphics& g, const Instance& inst) = 0;
+  // The image is being deleted: let go of its data and atlas.
+  virtual void released(Graphics& g, int image) = 0;
+};
+
 class Graphics {
  public:
   Graphics();
@@ -123,6 +136,8 @@ class Graphics {
   // Advances the instance's animation by one frame; true when its end was passed.
   // The default steps sprite frames by image_speed and wraps.
   virtual bool advance_animation(Instance& inst);
+  void set_skeleton_driver(SkeletonDriver* d) { skeleton_driver_ = d; }
+  SkeletonDriver* skeleton_driver() const { return skeleton_driver_; }
 
   // --- Drawing ---
   virtual void clear(Colour c, double alpha) = 0;
@@ -232,6 +247,7 @@ class Graphics {
 
  private:
   mutable std::map<int, ImageInfo> images_;
+  SkeletonDriver* skeleton_driver_ = nullptr;
   int next_image_ = 1;
   int gear_ = -1;
 };

@@ -1,6 +1,8 @@
 #include "platform/skeleton/skeleton_library.h"
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/runtime/engine.h"
 
@@ -39,17 +41,43 @@ int SkeletonLibrary::load(Graphics& g, const std::string& path, const std::strin
   return image;
 }
 
+std::vector<std::string> SkeletonLibrary::load_builtins(Graphics& g, const std::string& asset_dir) {
+  const std::string index = asset_dir + "/skeletons.json";
+  std::ifstream in(index);
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!in || doc.is_discarded() || !doc.is_object() || !doc.contains("skeletons") || !doc["skeletons"].is_object()) {
+    return {index + ": missing or not an index of skeletons"};
+  }
+  std::vector<std::string> failed;
+  for (const auto& [name, entry] : doc["skeletons"].items()) {
+    const std::string file = entry.is_object() && entry.contains("file") && entry["file"].is_string()
+                                 ? entry["file"].get<std::string>()
+                                 : std::string();
+    if (file.empty() || file.front() == '/' || file.find("..") != std::string::npos) {
+      failed.push_back(index + ": \"" + name + "\" names no file inside the asset dir");
+    } else if (load(g, asset_dir + "/" + file, name, true) < 0) {
+      failed.push_back(error_);
+    }
+  }
+  error_.clear();
+  return failed;
+}
+
 std::shared_ptr<const SkeletonData> SkeletonLibrary::data(int image) const {
   auto it = entries_.find(image);
   return it == entries_.end() ? nullptr : it->second.data;
 }
 
 void SkeletonLibrary::unload(Graphics& g, int image) {
+  if (is_skeleton(image)) g.delete_image(image);  // comes back through released()
+}
+
+void SkeletonLibrary::released(Graphics& g, int image) {
   auto it = entries_.find(image);
   if (it == entries_.end()) return;
-  g.delete_image(it->second.atlas);
-  g.delete_image(image);
+  const int atlas = it->second.atlas;
   entries_.erase(it);
+  g.delete_image(atlas);
 }
 
 SkeletonState* SkeletonLibrary::state(Instance& inst) {
@@ -93,6 +121,13 @@ bool SkeletonLibrary::advance(Instance& inst) {
     }
   }
   return ended && inst.alive();
+}
+
+void SkeletonLibrary::stop_on_frame(Instance& inst, double frame) {
+  SkeletonState* s = state(inst);
+  if (!s) return;
+  inst.image_speed = 0;
+  s->set_frame(frame);
 }
 
 void SkeletonLibrary::draw_list(const Graphics& g, const SkeletonState& s, const Placement& at,

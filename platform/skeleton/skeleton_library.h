@@ -28,16 +28,19 @@
 
 namespace plat {
 
-class SkeletonLibrary {
+class SkeletonLibrary : public SkeletonDriver {
  public:
   // The new image, or -1 when the file is missing, malformed or names a missing atlas
   // (error() says why; the caller shows the placeholder).
   int load(Graphics& g, const std::string& path, const std::string& name = "", bool builtin = false);
   const std::string& error() const { return error_; }
+  // Loads every built-in skeleton of the asset index "<asset_dir>/skeletons.json" under its
+  // name; returns the failures' messages (none when all loaded).
+  std::vector<std::string> load_builtins(Graphics& g, const std::string& asset_dir);
 
   bool is_skeleton(int image) const { return entries_.count(image) != 0; }
   std::shared_ptr<const SkeletonData> data(int image) const;
-  // Drops a skeleton image and its atlas.
+  // Deletes a skeleton image and its atlas (a backend may call it from image_deleted).
   void unload(Graphics& g, int image);
 
   // The instance's state, made with the default animation at frame 0 when its image
@@ -48,10 +51,13 @@ class SkeletonLibrary {
 
   // Animation phase: track 0 (and tracks 1-6) move on by image_speed frames; skeleton events
   // go to on_skeleton_event at once. True when track 0 passed its end (the end event).
-  bool advance(Instance& inst);
+  bool advance(Instance& inst) override;
+  // Holds track 0 on the frame (image_speed 0); nothing for an instance without a skeleton.
+  void stop_on_frame(Instance& inst, double frame);
 
   // The instance with its state (the setup pose and default animation when it has none yet).
-  void draw(Graphics& g, const Instance& inst);
+  void draw(Graphics& g, const Instance& inst) override;
+  void released(Graphics& g, int image) override;
   // Frozen on a frame of a named animation, with the instance's skin, slot colours and
   // attachments; an unknown animation draws the current pose.
   void draw_frozen(Graphics& g, const Instance& inst, const std::string& animation, double frame,

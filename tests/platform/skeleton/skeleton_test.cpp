@@ -178,8 +178,8 @@ TEST_F(EngineFixture, SpeedScalesHoldsAndPlaysBackwardsWithoutEnd) {
   EXPECT_EQ(events(), (std::vector<std::string>{"event down", "end wave at 0"}));
 
   g_log.clear();
-  d->image_speed = 0;
-  d->skeleton->set_frame(12);
+  plat::skeletons().stop_on_frame(*d, 12);
+  EXPECT_EQ(d->image_speed, 0);
   for (int i = 0; i < 10; ++i) engine.frame();
   EXPECT_EQ(d->skeleton->frame(), 12);
 
@@ -465,6 +465,7 @@ TEST(SkeletonLoad, LibraryReportsFailureAndLeavesNoImage) {
     EXPECT_NE(plat::skeletons().error().find(f), std::string::npos) << plat::skeletons().error();
   }
   EXPECT_EQ(g.find_image(dir.file("broken.json")), -1);
+  EXPECT_EQ(plat::skeletons().load_builtins(g, dir.path.string()).size(), 1u) << "no index here";
   int ok = plat::skeletons().load(g, dir.file("arm.json"));
   EXPECT_GT(ok, 0);
   EXPECT_TRUE(plat::skeletons().error().empty());
@@ -486,6 +487,13 @@ TEST(StandInSkeletons, HaveTheAnimationsTheGameNames) {
       {"sd/bear_transition/bear_paws_menu.json", {{"animation", 35}}},
   };
   plat::Engine engine;
+  EXPECT_EQ(plat::skeletons().load_builtins(engine.gfx(), COLOURS_TEST_ASSET_DIR), std::vector<std::string>{});
+  for (const char* name : {"spr_game_over_bear", "spr_hand_help", "spr_transition"}) {
+    const plat::ImageInfo* info = engine.gfx().image_info(engine.gfx().find_image(name));
+    ASSERT_NE(info, nullptr) << name;
+    EXPECT_EQ(info->kind, plat::ImageKind::Skeleton);
+    EXPECT_TRUE(info->builtin);
+  }
   for (const auto& c : cases) {
     // Loaded as the game loads them: from the asset dir, atlas and all.
     int image = plat::skeletons().load(engine.gfx(), std::string(COLOURS_TEST_ASSET_DIR) + "/" + c.file);
