@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "shell/boot_hooks.h"
 #include "shell/game.h"
 #include "shell/globals.h"
+#include "shell/load_sprite.h"
 
 void room_goto_f(std::string_view room) {
   if (room == kFirstRoom || !plat::eng().find_room(room)) return;
-  hook_free_res();
+  free_res();
   shell_globals().room_next_ = std::string(room);
   plat::eng().room_goto(room);
 }

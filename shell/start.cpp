@@ -24,6 +24,7 @@
 #include "shell/power_save.h"
 #include "shell/room_goto_f.h"
 #include "shell/settings.h"
+#include "shell/setup_view.h"
 #include "shell/snd_controller.h"
 #include "shell/variable.h"
 
@@ -44,7 +45,7 @@ void start::on_create() {
   start_optimize = false;
   assets_init = false;
   load_settings();
-  hook_setup_view();
+  setup_view();
   sprite_index = plat::eng().gfx().find_image("spr_logo");
   hook_play_logo_sound();
   plat::eng().create<age_input_controller>(0, 0, 0);
@@ -148,7 +149,9 @@ void start::leave() {
   sprite_index = -1;
   sd("start: goto next finall");
   plat::Engine& e = plat::eng();
-  if (!e.exists<button_back>()) e.create<button_back>(hook_view_x() + 70, hook_view_y() + 70, -2000);
+  if (!e.exists<button_back>()) {
+    e.create<button_back>(view_globals().view_x + 70, view_globals().view_y + 70, -2000);
+  }
 
   ShellGlobals& g = shell_globals();
   g.language_to_load = "xx";

@@ -1,0 +1,78 @@
+// The game itself, headless on the GL display: the old main menu shows its background.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/gfx/sdl_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool gl_available(std::string& error) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  plat::SdlDisplay display;
+  plat::DisplayOptions opt;
+  opt.headless = true;
+  opt.width = 64;
+  opt.height = 64;
+  return display.open(opt, error);
+}
+
+std::string read_all(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(Screenshot, OldMainMenuShowsItsBackground) {
+  std::string error;
+  if (!gl_available(error)) GTEST_SKIP() << "no OpenGL ES context: " << error;
+
+  const fs::path dir = fs::temp_directory_path() / ("colours-view-shot-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  // A returning English player goes straight to the main menu.
+  std::ofstream(dir / "data" / "lang_new.ini") << "[main]\nlang=en\n";
+  std::ofstream(dir / "data" / "first_start.txt") << "kek\n";
+
+  constexpr int kFrame = 900;
+  const std::string cmd = std::string("\"") + COLOURS_EXE + "\" --headless --seed 1 --device-language en" +
+                          " --display 640x360 --frames " + std::to_string(kFrame + 1) + " --data-dir \"" +
+                          (dir / "data").string() + "\" --state " + std::to_string(kFrame) + ":\"" +
+                          (dir / "state.json").string() + "\" --screenshot " + std::to_string(kFrame) + ":\"" +
+                          (dir / "shot.png").string() + "\"";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  ASSERT_NE(read_all(dir / "state.json").find("\"room\":\"room_menu_old\""), std::string::npos);
+
+  SDL_Surface* loaded = IMG_Load((dir / "shot.png").c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 640);
+  EXPECT_EQ(s->h, 360);
+  // Picture 0's colour, #DDF1FB; the menu's own pieces may cover part of it.
+  long matching = 0;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      const std::uint8_t* p = row + x * 4;
+      matching += std::abs(p[0] - 0xDD) <= 2 && std::abs(p[1] - 0xF1) <= 2 && std::abs(p[2] - 0xFB) <= 2;
+    }
+  }
+  const long total = static_cast<long>(s->w) * s->h;
+  SDL_FreeSurface(s);
+  EXPECT_GT(matching, total / 2) << matching << " of " << total << " pixels show the background";
+  fs::remove_all(dir);
+}
+
+}  // namespace
