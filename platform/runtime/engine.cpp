@@ -1,6 +1,7 @@
 #include "platform/runtime/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -292,14 +293,21 @@ void Engine::run_phase(Phase ph) {
       case Phase::BeginStep:
         i->on_begin_step();
         break;
-      case Phase::Timers:
-        for (int t = 0; t < static_cast<int>(i->alarm.size()) && i->alive_ && i->active_; ++t) {
+      case Phase::Timers: {
+        // Count all twelve down first, so a timer armed by another's handler waits a whole frame.
+        std::array<bool, 12> due{};
+        bool any = false;
+        for (size_t t = 0; t < due.size(); ++t) {
           if (i->alarm[t] > 0 && --i->alarm[t] == 0) {
             i->alarm[t] = -1;
-            i->on_timer(t);
+            due[t] = any = true;
           }
         }
+        for (size_t t = 0; any && t < due.size() && i->alive_ && i->active_; ++t) {
+          if (due[t]) i->on_timer(static_cast<int>(t));
+        }
         break;
+      }
       case Phase::Keys:
         for (int key : std::vector<int>(input_.keys_pressed.begin(), input_.keys_pressed.end())) {
           // A handler may clear a key's press for the rest of the frame.

@@ -109,12 +109,20 @@ TEST(AssetIndex, FilledStandInsShowEachFrameInItsColour) {
 TEST(AssetIndex, EveryIndexedSoundDecodesAndTonesLastTheirLength) {
   const json index = read_json(kAssets / "sounds.json");
   const auto m = project_manifest();
-  ASSERT_EQ(index["sounds"].size(), m.sounds.size());
+  ASSERT_EQ(index["sounds"].size(),
+            static_cast<std::size_t>(std::count_if(m.sounds.begin(), m.sounds.end(), [](const auto& s) {
+              return asset_gen::is_built_in_name(s.name);
+            })));
   for (const auto& snd : m.sounds) {
     SCOPED_TRACE(snd.name);
-    ASSERT_TRUE(index["sounds"].contains(snd.name));
-    EXPECT_EQ(index["sounds"][snd.name]["group"], snd.group);
-    const fs::path file = kAssets / index["sounds"][snd.name]["file"].get<std::string>();
+    fs::path file = kAssets / snd.output_path();
+    if (asset_gen::is_built_in_name(snd.name)) {
+      ASSERT_TRUE(index["sounds"].contains(snd.name));
+      EXPECT_EQ(index["sounds"][snd.name]["group"], snd.group);
+      file = kAssets / index["sounds"][snd.name]["file"].get<std::string>();
+    } else {
+      EXPECT_FALSE(index["sounds"].contains(snd.name)) << "paths are opened by the game, not indexed";
+    }
     OggVorbis_File vf;
     ASSERT_EQ(ov_fopen(file.c_str(), &vf), 0) << file;
     double seconds = ov_time_total(&vf, -1);

@@ -77,7 +77,7 @@ TEST_F(PathTest, EditingPointsDeleteAfterAppendAndEmptyPaths) {
   ASSERT_EQ(a->count(), 6);
   EXPECT_EQ(a->point(2).y, 40);
   EXPECT_EQ(a->point(5).y, 40);
-  EXPECT_DOUBLE_EQ(a->length(), 10 + 40 + 40 + 10 + 40);
+  EXPECT_DOUBLE_EQ(a->length(), 10 + 40 + std::hypot(10.0, 40.0) + 10 + 40);
   a->delete_after(-1);
   EXPECT_EQ(a->count(), 0);
   EXPECT_EQ(a->length(), 0);

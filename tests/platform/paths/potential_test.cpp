@@ -51,7 +51,9 @@ struct PlanTest : ::testing::Test {
     for (int i = 0; i < p.count(); ++i) {
       const plat::PathPoint q = p.point(i);
       EXPECT_FALSE(plat::place_meeting(*f, q.x, q.y, block::static_type())) << i;
-      if (i > 0) EXPECT_LE(std::hypot(q.x - p.point(i - 1).x, q.y - p.point(i - 1).y), 10 + 1e-9);
+      if (i > 0) {
+        EXPECT_LE(std::hypot(q.x - p.point(i - 1).x, q.y - p.point(i - 1).y), 10 + 1e-9);
+      }
     }
   }
 };
@@ -87,12 +89,12 @@ TEST_F(PlanTest, FailsWhenTheWallIsClosedOrTheDetourTooLong) {
   plat::path_get(path)->add_point(1, 1);
   EXPECT_FALSE(plat::potential_path(path, *f, 300, 200, 10, 4, block::static_type(), s));
   EXPECT_EQ(plat::path_get(path)->count(), 0);
-  // Boxed in: it gives up instead of turning for ever.
+  // Boxed in so tightly that no direction is free: it gives up instead of turning for ever.
   e.destroy_all<block>();
-  wall(60, 160, 140, 170);
-  wall(60, 230, 140, 240);
-  wall(60, 160, 70, 240);
-  wall(130, 160, 140, 240);
+  wall(65, 165, 135, 175);
+  wall(65, 225, 135, 235);
+  wall(65, 165, 75, 235);
+  wall(125, 165, 135, 235);
   EXPECT_FALSE(plat::potential_path(path, *f, 300, 200, 10, 1000, block::static_type(), s));
   EXPECT_FALSE(plat::potential_path(plat::path_add() + 1000, *f, 300, 200, 10, 4, block::static_type(), s));
 }
@@ -104,14 +106,14 @@ TEST_F(PlanTest, OpenGroundIsAStraightLineAndAStepMovesTheInstance) {
   EXPECT_EQ(p.count(), 7);  // 5 whole steps and the last 5 units
   EXPECT_NEAR(p.length(), 55, 1e-9);
 
-  // One step at a time: the last one lands on the goal.
+  // One step at a time, heading down already: the last one lands on the goal.
+  f->direction = 270;
   int steps = 0;
   while (!plat::potential_step(*f, 100, 230, 10, block::static_type(), s) && steps < 10) ++steps;
   EXPECT_EQ(steps, 2);
   EXPECT_EQ(f->y, 230);
   // A block straight ahead: the step turns aside within the maximum turn.
-  wall(95, 245, 105, 255);
-  f->direction = 270;
+  wall(98, 270, 102, 280);
   plat::potential_step(*f, 100, 330, 10, block::static_type(), s);
   EXPECT_NE(f->x, 100);
   EXPECT_LE(std::abs(f->direction - 270), 60 + 1e-9);

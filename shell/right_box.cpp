@@ -1,0 +1,3 @@
+#include "shell/right_box.h"
+
+void right_box::on_create() {}
