@@ -9,6 +9,7 @@
 #include "shell/game_over.h"
 #include "shell/globals.h"
 #include "shell/no_internet.h"
+#include "shell/restart_game.h"
 #include "shell/setup_view.h"
 
 namespace {
@@ -64,10 +65,10 @@ void game_over_restart(const std::string& room) {
   if (auto it = rows.find(room); it != rows.end() && it->second && it->second()) return;
   ShellGlobals& g = shell_globals();
   g.inter_game_ctn += 1;
-  if (g.inter_game_ctn > kRoundsBeforeAds && hook_show_inter_transition(1, room, true)) {
+  if (g.inter_game_ctn > kRoundsBeforeAds && cycle_hooks().show_inter_transition(1, room, true)) {
     g.inter_game_ctn = 0;
   } else {
-    hook_restart_game(room);
+    restart_game(room);
   }
   g.game_over_show = true;
 }

@@ -14,7 +14,7 @@ void fade::on_step() {
   if (!fade_out) {
     if (alpha < 1 - kEps) {
       alpha += kStep;
-    } else if (!(e.room_name() == "room_g12" && hook_inter_blocked_by_voice())) {
+    } else if (!(e.room_name() == "room_g12" && cycle_hooks().inter_blocked_by_voice())) {
       game_over_restart(e.room_name());
       fade_out = true;
     }

@@ -69,7 +69,7 @@ void game_over::come_in() {
   }
 
   if (services_globals().ad != 0 && hides_banner(room)) {
-    hook_banner_hide();
+    cycle_hooks().banner_hide();
     banner_was_hidden = true;
   }
 }
@@ -98,7 +98,7 @@ void game_over::on_animation_end() {
   if (name == "action_1") {
     play("idle");
   } else if (name == "action_2") {
-    if (services_globals().ad != 0 && banner_was_hidden) hook_banner_show();
+    if (services_globals().ad != 0 && banner_was_hidden) cycle_hooks().banner_show();
     game_over_restart(plat::eng().room_name());
     shell_globals().game_over_show = false;
     plat::eng().destroy(this);

@@ -478,7 +478,8 @@ void Audio::advance_voice(Voice& v) {
     }
   }
   const double n = static_cast<double>(v.clip->frames());
-  if (v.pos >= n) {
+  // Rates that are not a multiple of 60 step in fractions; rounding must not cost a frame.
+  if (v.pos + 1e-6 >= n) {
     if (v.loop) {
       v.pos = std::fmod(v.pos, n);
     } else {

@@ -412,6 +412,7 @@ void Engine::frame() {
       if (ph == Phase::Gui) gfx_->begin_gui();
       run_draw(ph);
     }
+    if (!pending_) run_hooks(Hook::ScreenEnd);
     gfx_->end_frame();
   }
   for (int n = 0; pending_ && n < kMaxChainedRoomChanges; ++n) change_room();

@@ -46,7 +46,9 @@ struct EngineConfig {
 };
 
 // Places in the frame where platform areas plug in (physics, paths, particles, audio).
-enum class Hook { FrameStart, Physics, Paths, Particles, FrameEnd };
+// ScreenEnd runs after the screen layer's end, still in screen-layer units: platform
+// overlays (ads, system prompts) draw there, above everything the game draws.
+enum class Hook { FrameStart, Physics, Paths, Particles, FrameEnd, ScreenEnd };
 
 class Engine {
  public:
