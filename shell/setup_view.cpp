@@ -2,12 +2,11 @@
 
 #include <utility>
 
+#include "platform/ads/ad_sdk.h"
 #include "platform/runtime/engine.h"
 #include "services/send_event.h"
 
 ViewGlobals& view_globals() { return plat::eng().global<ViewGlobals>(); }
-
-BannerSize hook_banner_size() { return {}; }
 
 void setup_view() {
   plat::Engine& e = plat::eng();
@@ -46,9 +45,9 @@ void setup_view() {
   v.enabled = true;
   e.gfx().resize_surface(w, h);
 
-  const BannerSize banner = hook_banner_size();
-  g.banner_w = banner.w * vw / w;
-  g.banner_h = banner.h * vh / h;
+  const plat::AdSdk& ads = e.global<plat::AdSdk>();
+  g.banner_w = ads.banner_width() * vw / w;
+  g.banner_h = ads.banner_height() * vh / h;
 
   e.set_gui_size(vw, vh);
 }

@@ -17,8 +17,3 @@ ViewGlobals& view_globals();
 // analytics ("invalid_display_width", "invalid_display_height") and changes nothing.
 void setup_view();
 
-// The ad banner's size in display pixels as the ad SDK reports it; 0 x 0 until ads land.
-struct BannerSize {
-  double w = 0, h = 0;
-};
-BannerSize hook_banner_size();

@@ -1,3 +1,4 @@
+#include <algorithm>
 // The view fitted to displays of several aspects, and the display that cannot be fitted.
 #include <gtest/gtest.h>
 
@@ -56,9 +57,10 @@ TEST(SetupView, FitsTheRoomToTheDisplayAndCentresIt) {
     EXPECT_DOUBLE_EQ(g.view_y, f.y);
     EXPECT_DOUBLE_EQ(g.view_width, f.w);
     EXPECT_DOUBLE_EQ(g.view_height, f.h);
-    // No banner before ads are in.
-    EXPECT_EQ(g.banner_w, 0);
-    EXPECT_EQ(g.banner_h, 0);
+    // The ad SDK's banner (320 x 50 display pixels) in view units.
+    const double long_side = std::max(f.display_w, f.display_h), short_side = std::min(f.display_w, f.display_h);
+    EXPECT_DOUBLE_EQ(g.banner_w, 320 * f.w / long_side);
+    EXPECT_DOUBLE_EQ(g.banner_h, 50 * f.h / short_side);
   }
 }
 
