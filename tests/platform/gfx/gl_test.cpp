@@ -13,6 +13,7 @@
 #include "platform/gfx/collision.h"
 #include "platform/gfx/gl_graphics.h"
 #include "platform/gfx/sdl_display.h"
+#include "tests/support/gl_display.h"
 #include "platform/runtime/engine.h"
 
 namespace {
@@ -61,16 +62,12 @@ Pixels strip(int w, int h, const std::vector<std::array<std::uint8_t, 4>>& colou
   return px;
 }
 
-std::array<int, 4> at(const Pixels& px, int w, int x, int y) {
-  const std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-  return {p[0], p[1], p[2], p[3]};
-}
+using test::rgba_at;
 
 class Gl : public ::testing::Test {
  protected:
   static constexpr int kW = 320, kH = 200;
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     plat::EngineConfig ec;
     ec.display_w = kW;
     ec.display_h = kH;
@@ -80,15 +77,10 @@ class Gl : public ::testing::Test {
     dir = fs::temp_directory_path() / ("colours-gfx-" + std::to_string(getpid()) + "-" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "img");
-    display = std::make_unique<plat::SdlDisplay>();
-    plat::DisplayOptions opt;
-    opt.headless = true;
-    opt.width = kW;
-    opt.height = kH;
     std::string error;
-    if (!display->open(opt, error)) GTEST_SKIP() << "no OpenGL ES 3.0 context in this process: " << error;
+    display = test::open_gl_display(*engine, kW, kH, error);
+    if (!display) GTEST_SKIP() << "no OpenGL ES 3.0 context in this process: " << error;
     gl = display->gl();
-    engine->set_graphics(display->graphics());
   }
   void TearDown() override {
     display.reset();
@@ -140,15 +132,15 @@ TEST_F(Gl, RenderTargetSavedAsPngReadsBackPixelForPixel) {
   ASSERT_EQ(w, 8);
   ASSERT_EQ(h, 6);
   EXPECT_EQ(file, gl->read_target(t));
-  EXPECT_EQ(at(file, w, 0, 0), (std::array<int, 4>{255, 0, 0, 255}));
-  EXPECT_EQ(at(file, w, 3, 2), (std::array<int, 4>{255, 0, 0, 255}));
-  EXPECT_EQ(at(file, w, 4, 0), (std::array<int, 4>{0, 0, 0, 0})) << "the rectangle ends at x 4";
-  EXPECT_EQ(at(file, w, 1, 4), (std::array<int, 4>{0, 0, 255, 128}));
-  EXPECT_EQ(at(file, w, 5, 1), (std::array<int, 4>{10, 200, 30, 255}));
-  EXPECT_EQ(at(file, w, 6, 2), (std::array<int, 4>{10, 200, 30, 255}));
-  EXPECT_EQ(at(file, w, 7, 3), (std::array<int, 4>{0, 0, 0, 0}));
-  EXPECT_EQ(at(file, w, 7, 5)[3], 0);
-  EXPECT_EQ(at(file, w, 7, 5)[0], 255);
+  EXPECT_EQ(rgba_at(file, w, 0, 0), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(rgba_at(file, w, 3, 2), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(rgba_at(file, w, 4, 0), (std::array<int, 4>{0, 0, 0, 0})) << "the rectangle ends at x 4";
+  EXPECT_EQ(rgba_at(file, w, 1, 4), (std::array<int, 4>{0, 0, 255, 128}));
+  EXPECT_EQ(rgba_at(file, w, 5, 1), (std::array<int, 4>{10, 200, 30, 255}));
+  EXPECT_EQ(rgba_at(file, w, 6, 2), (std::array<int, 4>{10, 200, 30, 255}));
+  EXPECT_EQ(rgba_at(file, w, 7, 3), (std::array<int, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(rgba_at(file, w, 7, 5)[3], 0);
+  EXPECT_EQ(rgba_at(file, w, 7, 5)[0], 255);
 }
 
 TEST_F(Gl, TargetsNestLoseAndFailCleanly) {
@@ -162,8 +154,8 @@ TEST_F(Gl, TargetsNestLoseAndFailCleanly) {
   gl->draw_rect(0, 0, 4, 4, false);  // back in a
   ASSERT_TRUE(gl->reset_target());
   EXPECT_FALSE(gl->reset_target()) << "nothing left to reset";
-  EXPECT_EQ(at(gl->read_target(a), 4, 2, 2), (std::array<int, 4>{0, 255, 0, 255}));
-  EXPECT_EQ(at(gl->read_target(b), 4, 2, 2), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(rgba_at(gl->read_target(a), 4, 2, 2), (std::array<int, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(rgba_at(gl->read_target(b), 4, 2, 2), (std::array<int, 4>{255, 0, 0, 255}));
 
   int img = gl->image_from_target(b, 1, 1, 2, 2, 1, 1);
   ASSERT_TRUE(gl->image_exists(img));
@@ -237,8 +229,8 @@ TEST_F(Gl, BadImagesGiveTheGear) {
   G(idx.get()).draw_image(ok, 2, 5, 2);
   idx->reset_target();
   Pixels px = idx->read_target(t);
-  EXPECT_EQ(at(px, 64, 1, 1), (std::array<int, 4>{0, 0, 255, 255})) << "frame 2 of spr_ok at its origin";
-  EXPECT_GT(at(px, 64, 32, 32 - 20)[3], 0) << "the gear's rim";
+  EXPECT_EQ(rgba_at(px, 64, 1, 1), (std::array<int, 4>{0, 0, 255, 255})) << "frame 2 of spr_ok at its origin";
+  EXPECT_GT(rgba_at(px, 64, 32, 32 - 20)[3], 0) << "the gear's rim";
 }
 
 TEST_F(Gl, BackgroundRemovalAndExactShapeOfALoadedImage) {
@@ -257,9 +249,9 @@ TEST_F(Gl, BackgroundRemovalAndExactShapeOfALoadedImage) {
   G(gl).draw_image(cut, 0, 4, 0);
   gl->reset_target();
   Pixels out = gl->read_target(t);
-  EXPECT_EQ(at(out, 8, 3, 3), (std::array<int, 4>{50, 60, 70, 255}));
-  EXPECT_EQ(at(out, 8, 7, 3)[3], 0) << "the background colour is gone";
-  EXPECT_EQ(at(out, 8, 5, 1), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(rgba_at(out, 8, 3, 3), (std::array<int, 4>{50, 60, 70, 255}));
+  EXPECT_EQ(rgba_at(out, 8, 7, 3)[3], 0) << "the background colour is gone";
+  EXPECT_EQ(rgba_at(out, 8, 5, 1), (std::array<int, 4>{255, 0, 0, 255}));
 
   auto* p = engine->create<sprite_probe>(100, 100, 0, [cut](sprite_probe& s) { s.sprite_index = cut; });
   p->image_xscale = p->image_yscale = 10;
@@ -287,22 +279,22 @@ TEST_F(Gl, NineSliceBordersKeepTheirSizeAndPartsCut) {
   };
   const std::array<int, 4> red{255, 0, 0, 255}, green{0, 255, 0, 255};
   Pixels nine = draw(true);
-  EXPECT_EQ(at(nine, 12, 1, 1), red);
-  EXPECT_EQ(at(nine, 12, 2, 2), green);
-  EXPECT_EQ(at(nine, 12, 9, 5), green);
-  EXPECT_EQ(at(nine, 12, 10, 5), red) << "the right border stays 2 pixels wide";
+  EXPECT_EQ(rgba_at(nine, 12, 1, 1), red);
+  EXPECT_EQ(rgba_at(nine, 12, 2, 2), green);
+  EXPECT_EQ(rgba_at(nine, 12, 9, 5), green);
+  EXPECT_EQ(rgba_at(nine, 12, 10, 5), red) << "the right border stays 2 pixels wide";
   Pixels plain = draw(false);
-  EXPECT_EQ(at(plain, 12, 3, 3), red) << "without slices the border stretches";
+  EXPECT_EQ(rgba_at(plain, 12, 3, 3), red) << "without slices the border stretches";
 
   gl->set_target(t);
   gl->clear(plat::kBlack, 0);
   G(gl).draw_image_part(img, 0, 1, 2, 3, 2, 4, 4);
   gl->reset_target();
   Pixels part = gl->read_target(t);
-  EXPECT_EQ(at(part, 12, 4, 4), red);
-  EXPECT_EQ(at(part, 12, 5, 5), green);
-  EXPECT_EQ(at(part, 12, 7, 4)[3], 0) << "three pixels wide";
-  EXPECT_EQ(at(part, 12, 5, 6)[3], 0) << "two pixels high";
+  EXPECT_EQ(rgba_at(part, 12, 4, 4), red);
+  EXPECT_EQ(rgba_at(part, 12, 5, 5), green);
+  EXPECT_EQ(rgba_at(part, 12, 7, 4)[3], 0) << "three pixels wide";
+  EXPECT_EQ(rgba_at(part, 12, 5, 6)[3], 0) << "two pixels high";
 }
 
 TEST_F(Gl, InterleavedSpritesOfOneAtlasBatchAndTheScreenshotShowsThem) {
@@ -336,8 +328,8 @@ TEST_F(Gl, InterleavedSpritesOfOneAtlasBatchAndTheScreenshotShowsThem) {
   ASSERT_EQ(w, kW);
   ASSERT_EQ(h, kH);
   // Room (560, 330) is display (280, 165) through the half-size port.
-  EXPECT_EQ(at(px, w, 280, 165), (std::array<int, 4>{0, 200, 0, 255}));
-  EXPECT_EQ(at(px, w, 5, 5), (std::array<int, 4>{0, 0, 0, 255})) << "the room's background";
+  EXPECT_EQ(rgba_at(px, w, 280, 165), (std::array<int, 4>{0, 200, 0, 255}));
+  EXPECT_EQ(rgba_at(px, w, 5, 5), (std::array<int, 4>{0, 0, 0, 255})) << "the room's background";
   engine->set_graphics(display->graphics());
 }
 
@@ -366,8 +358,8 @@ void main() { o_col = u_colour; }
   gl->draw_vertex_buffer(vb, plat::Prim::TriangleStrip, -1, 0);
   gl->reset_target();
   Pixels px = gl->read_target(t);
-  EXPECT_EQ(at(px, 16, 4, 4), (std::array<int, 4>{0, 0, 255, 255}));
-  EXPECT_EQ(at(px, 16, 12, 12), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(rgba_at(px, 16, 4, 4), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(rgba_at(px, 16, 12, 12), (std::array<int, 4>{255, 0, 0, 255}));
 
   for (const char* f : {"font1", "font2", "fnt_age"}) {
     ASSERT_TRUE(gl->set_font(f));
@@ -388,7 +380,7 @@ void main() { o_col = u_colour; }
   int inked = 0, left = 200, right = 0;
   for (int y = 0; y < 100; ++y) {
     for (int x = 0; x < 200; ++x) {
-      if (at(px, 200, x, y)[3] > 128) {
+      if (rgba_at(px, 200, x, y)[3] > 128) {
         ++inked;
         left = std::min(left, x);
         right = std::max(right, x);

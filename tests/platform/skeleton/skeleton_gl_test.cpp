@@ -8,6 +8,7 @@
 
 #include "platform/gfx/gl_graphics.h"
 #include "platform/gfx/sdl_display.h"
+#include "tests/support/gl_display.h"
 #include "platform/runtime/engine.h"
 #include "platform/skeleton/skeleton_library.h"
 
@@ -34,21 +35,15 @@ class SkeletonGl : public ::testing::Test {
  protected:
   static constexpr int kW = 480, kH = 360;
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     plat::EngineConfig ec;
     ec.display_w = kW;
     ec.display_h = kH;
     ec.frame_clock = true;
     engine = std::make_unique<plat::Engine>(ec);
-    display = std::make_unique<plat::SdlDisplay>();
-    plat::DisplayOptions opt;
-    opt.headless = true;
-    opt.width = kW;
-    opt.height = kH;
     std::string error;
-    if (!display->open(opt, error)) GTEST_SKIP() << "no OpenGL ES 3.0 context in this process: " << error;
+    display = test::open_gl_display(*engine, kW, kH, error);
+    if (!display) GTEST_SKIP() << "no OpenGL ES 3.0 context in this process: " << error;
     gl = display->gl();
-    engine->set_graphics(display->graphics());
     engine->define_room("r", kW, kH);
     engine->start("r");
     engine->view() = {0, 0, kW, kH, kW, kH, true};
@@ -61,8 +56,7 @@ class SkeletonGl : public ::testing::Test {
     engine.reset();
   }
   static std::array<int, 4> px(const std::vector<std::uint8_t>& p, int w, int x, int y) {
-    const std::uint8_t* q = &p[(static_cast<size_t>(y) * w + x) * 4];
-    return {q[0], q[1], q[2], q[3]};
+    return test::rgba_at(p, w, x, y);
   }
 
   std::unique_ptr<plat::Engine> engine;

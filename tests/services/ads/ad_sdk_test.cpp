@@ -9,6 +9,7 @@
 #include "shell/game.h"
 #include "shell/mtObj.h"
 #include "shell/mtPool.h"
+#include "tests/services/ads/ads_fixture.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -31,20 +32,6 @@ class ad_listener : public plat::Instance {
   }
   std::vector<std::string> answers;
   std::vector<std::uint64_t> frames;
-};
-
-// A touch-aware square over the whole room that counts its presses.
-class touch_target : public mtObj {
-  OBJECT(touch_target, mtObj)
-
- public:
-  void on_create() override {
-    mtObj::on_create();
-    sprite_index = plat::eng().gfx().gear();
-    image_xscale = image_yscale = 100;
-  }
-  void on_touch_press() override { ++presses; }
-  int presses = 0;
 };
 
 struct Sdk {
@@ -157,7 +144,7 @@ TEST(AdSdk, InterstitialSwallowsTouchUntilTappedAndTheTapLifted) {
   Sdk s("load_delay_s = 0\nclose_after_s = -1\n");
   plat::Engine& e = s.game->engine();
   e.create<mtPool>(0, 0, 0);
-  touch_target* t = e.create<touch_target>(0, 0, 0);
+  test::ad_touch_target* t = e.create<test::ad_touch_target>(0, 0, 0);
   s.sdk().load_interstitial();
   s.game->step(2);
   ASSERT_TRUE(s.sdk().show_interstitial(""));
@@ -184,7 +171,7 @@ TEST(RatePrompt, StandInDialogSwallowsTouchAndClosesAtATap) {
   e.define_room("r");
   game.start("r");
   e.create<mtPool>(0, 0, 0);
-  touch_target* t = e.create<touch_target>(0, 0, 0);
+  test::ad_touch_target* t = e.create<test::ad_touch_target>(0, 0, 0);
   plat::RatePrompt& p = e.global<plat::RatePrompt>();
   p.open();
   p.open();

@@ -14,6 +14,7 @@
 #include "services/ads_register.h"
 #include "shell/game.h"
 #include "shell/globals.h"
+#include "shell/mtObj.h"
 #include "shell/mtPool.h"
 #include "shell/room_goto_f.h"
 #include "tests/support/test_game.h"
@@ -87,5 +88,28 @@ class AdsTest {
   mtPool* pool = nullptr;
   Mediation* med = nullptr;
 };
+
+// A touch-aware square over the whole room that counts its presses.
+class ad_touch_target : public mtObj {
+  OBJECT(ad_touch_target, mtObj)
+
+ public:
+  void on_create() override {
+    mtObj::on_create();
+    sprite_index = plat::eng().gfx().gear();
+    image_xscale = image_yscale = 100;
+  }
+  void on_touch_press() override { ++presses; }
+  int presses = 0;
+};
+
+// The SDK's answer about an interstitial ("show" or "close").
+inline plat::AsyncEvent inter_answer(const std::string& action) {
+  plat::AsyncEvent ev;
+  ev.kind = plat::AdSdk::kAsyncKind;
+  ev.has_map = true;
+  ev.map = {{"id", std::string(plat::AdSdk::kId)}, {"type", std::string("inter")}, {"action", action}};
+  return ev;
+}
 
 }  // namespace test

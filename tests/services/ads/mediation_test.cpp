@@ -17,14 +17,7 @@ namespace {
 
 using test::AdsTest;
 using test::kSec;
-
-plat::AsyncEvent inter_answer(const std::string& action) {
-  plat::AsyncEvent ev;
-  ev.kind = plat::AdSdk::kAsyncKind;
-  ev.has_map = true;
-  ev.map = {{"id", std::string(plat::AdSdk::kId)}, {"type", std::string("inter")}, {"action", action}};
-  return ev;
-}
+using test::inter_answer;
 
 TEST(Mediation, FirstInterstitialAfterSixtySecondsThenThirtyAfterEachAd) {
   AdsTest t("close_after_s = 0.1\n", "room_g1");

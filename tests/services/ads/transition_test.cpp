@@ -15,20 +15,8 @@ namespace {
 
 using test::AdsTest;
 using test::kSec;
-
-// A touch-aware square over the whole room that counts its presses.
-class ad_touch_target : public mtObj {
-  OBJECT(ad_touch_target, mtObj)
-
- public:
-  void on_create() override {
-    mtObj::on_create();
-    sprite_index = plat::eng().gfx().gear();
-    image_xscale = image_yscale = 100;
-  }
-  void on_touch_press() override { ++presses; }
-  int presses = 0;
-};
+using test::inter_answer;
+using test::ad_touch_target;
 
 // Game state that lives in its room.
 class race_state : public plat::Instance {
@@ -38,14 +26,6 @@ class race_state : public plat::Instance {
   void on_step() override { ++frames; }
   int frames = 0;
 };
-
-plat::AsyncEvent inter_answer(const std::string& action) {
-  plat::AsyncEvent ev;
-  ev.kind = plat::AdSdk::kAsyncKind;
-  ev.has_map = true;
-  ev.map = {{"id", std::string(plat::AdSdk::kId)}, {"type", std::string("inter")}, {"action", action}};
-  return ev;
-}
 
 TEST(InterGate, AnswersNoAndSendsNothingWithAdsOffOrBeforeTheInterval) {
   AdsTest t("", "room_g1");

@@ -12,6 +12,7 @@
 #include "shell/game.h"
 #include "shell/globals.h"
 #include "shell/no_internet.h"
+#include "tests/support/gl_display.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -51,14 +52,9 @@ int white_pixels(const std::string& path) {
 TEST(DialogScreenshots, ExitAndNoConnectionTextsInEveryScript) {
   test::TestGame game{test::bare_options()};
   plat::Engine& e = game.engine();
-  plat::SdlDisplay display;
-  plat::DisplayOptions opt;
-  opt.headless = true;
-  opt.width = 1024;
-  opt.height = 575;
   std::string error;
-  if (!display.open(opt, error)) GTEST_SKIP() << "no OpenGL ES display here: " << error;
-  e.set_graphics(display.graphics());
+  auto display = test::open_gl_display(e, 1024, 575, error);
+  if (!display) GTEST_SKIP() << "no OpenGL ES display here: " << error;
   declare_rooms(e);
   game.start("room_menu_old");
   e.create<backdrop>(0, 0, 1000);
@@ -70,13 +66,13 @@ TEST(DialogScreenshots, ExitAndNoConnectionTextsInEveryScript) {
     e.create<exit_dialog>(512, 287, -3000);
     game.step();
     const std::string exit_png = (dir / ("exit_" + lang + ".png")).string();
-    ASSERT_TRUE(display.screenshot(exit_png, error)) << error;
+    ASSERT_TRUE(display->screenshot(exit_png, error)) << error;
     e.destroy_all<exit_dialog>();
 
     e.create<no_internet>(512, 287, -1000);
     game.step(2);
     const std::string notice_png = (dir / ("no_connection_" + lang + ".png")).string();
-    ASSERT_TRUE(display.screenshot(notice_png, error)) << error;
+    ASSERT_TRUE(display->screenshot(notice_png, error)) << error;
     e.destroy_all<no_internet>();
 
     EXPECT_GT(white_pixels(exit_png), 200);
