@@ -33,10 +33,6 @@ bool SdlDisplay::open(const DisplayOptions& opt, std::string& error) {
     return false;
   }
   IMG_Init(IMG_INIT_PNG);
-  // One extra hold on the GL driver, never released, for the same reason: SDL
-  // unloads it with the last GL window.
-  static const bool gl_held = SDL_GL_LoadLibrary(nullptr) == 0;
-  (void)gl_held;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -45,6 +41,10 @@ bool SdlDisplay::open(const DisplayOptions& opt, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // One extra hold on the GL driver, never released (SDL unloads it with the last GL
+  // window). Taken after the attributes: on X11 the ES profile decides which library SDL loads.
+  static const bool gl_held = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)gl_held;
   const int w = std::max(1, opt.width), h = std::max(1, opt.height);
   Uint32 flags = SDL_WINDOW_OPENGL | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   window_ = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
