@@ -9,8 +9,6 @@
 void hook_load_audio_group() { game_audio().load_group("game"); }
 void hook_analytics_sdk_start() { plat::eng().global<plat::AnalyticsSdk>().start(); }
 void hook_play_logo_sound() { game_audio().play(sound_named("snd_start_logo"), 10, false); }
-void hook_clear_screen(int) {}
-void hook_free_logo(int) {}
 std::string hook_main_menu_room() { return services_globals().main_menu_room; }
 std::string hook_room_pre() { return services_globals().room_pre; }
 void hook_unblock_buttons() {

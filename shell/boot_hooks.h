@@ -9,10 +9,6 @@ void hook_load_audio_group();
 void hook_analytics_sdk_start();
 // `start`: plays `snd_start_logo` once at priority 10, directly (not through `snd`).
 void hook_play_logo_sound();
-// `start`'s drawing: clears the screen to the colour (red in the low byte).
-void hook_clear_screen(int colour);
-// `start` leaving: frees the logo image.
-void hook_free_logo(int image);
 // The main menu in force (`main_menu_room`).
 std::string hook_main_menu_room();
 // The room left last (`room_pre`, kept by `Mediation`).

@@ -30,7 +30,6 @@
 
 namespace {
 constexpr int kSecond = plat::kFps;
-constexpr int kWhite = 16777215;
 }  // namespace
 
 bool start::logo_exists() const { return plat::eng().gfx().image_exists(sprite_index); }
@@ -138,14 +137,14 @@ void start::on_user_event(int n) {
 }
 
 void start::on_draw() {
-  hook_clear_screen(kWhite);
+  plat::eng().gfx().clear(plat::kWhite, 1);
   if (logo_exists()) draw_self();
   // Once the configuration is in and the logo rests, nothing is left to wait for.
   if (shell_globals().remote_init && image_speed == 0 && alarm[0] > 2) alarm[0] = 1;
 }
 
 void start::leave() {
-  hook_free_logo(sprite_index);
+  plat::eng().gfx().delete_image(sprite_index);
   sprite_index = -1;
   sd("start: goto next finall");
   plat::Engine& e = plat::eng();
