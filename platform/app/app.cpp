@@ -42,9 +42,15 @@ void setup_engine(Engine& engine, const RunConfig& rc) {
   std::string path = cfg.settings_path;
   if (path.empty() && fs::exists(cfg.data_dir + "/platform.ini")) path = cfg.data_dir + "/platform.ini";
   if (!path.empty()) s.load(path);
+}
+
+void use_graphics(Engine& engine, std::shared_ptr<Graphics> gfx) {
+  if (gfx) engine.set_graphics(std::move(gfx));
   SkeletonLibrary& skel = skeletons();
   engine.gfx().set_skeleton_driver(&skel);
-  for (const std::string& why : skel.load_builtins(engine.gfx(), cfg.asset_dir)) engine.log().line(why);
+  for (const std::string& why : skel.load_builtins(engine.gfx(), engine.global<RunConfig>().asset_dir)) {
+    engine.log().line(why);
+  }
 }
 
 namespace {
@@ -102,6 +108,7 @@ int run_app(int argc, char** argv, const GameEntry& game) {
   ec.display_w = opt.display ? opt.display->first : 1280;
   ec.display_h = opt.display ? opt.display->second : 720;
   Engine engine(ec);
+  setup_engine(engine, rc);
   if (!opt.debug_log.empty() && !engine.log().open(opt.debug_log)) {
     return fail("cannot write the debug log " + opt.debug_log);
   }
@@ -115,8 +122,7 @@ int run_app(int argc, char** argv, const GameEntry& game) {
     std::fprintf(stderr, "colours: %s\n", error.c_str());
     return 1;
   }
-  engine.set_graphics(display->graphics());
-  setup_engine(engine, rc);
+  use_graphics(engine, display->graphics());
 
   if (game.start_parameters) game.start_parameters(opt.start_parameters);
   game.register_game(engine);

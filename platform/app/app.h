@@ -2,6 +2,7 @@
 // The game executable's main loop: flags, window or headless surface, scripted
 // input, state dumps and screenshots, and the fixed 60 frames per second.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace plat {
 
 class Engine;
+class Graphics;
 
 struct GameEntry {
   std::function<void(Engine&)> register_game;
@@ -27,8 +29,10 @@ std::string default_data_dir();
 // The shipped assets beside the executable.
 std::string default_asset_dir();
 
-// Sets up an engine's platform state from a run configuration, once its graphics are set
-// (shared with the test harness).
+// Sets up an engine's platform state from a run configuration (shared with the test harness).
 void setup_engine(Engine& engine, const RunConfig& rc);
+// Makes `gfx` the engine's graphics (null keeps the current one) and loads the built-in
+// skeletons into it. Once per run, after setup_engine.
+void use_graphics(Engine& engine, std::shared_ptr<Graphics> gfx);
 
 }  // namespace plat

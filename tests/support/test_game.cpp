@@ -40,6 +40,7 @@ TestGame::TestGame(TestGameOptions opt) {
   rc.device_language = opt.device_language;
   rc.analytics_log = data_dir_ + "/analytics.jsonl";
   plat::setup_engine(*engine_, rc);
+  plat::use_graphics(*engine_, nullptr);
 
   if (opt.register_game) register_game(*engine_);
   if (!opt.first_room.empty()) start(opt.first_room);
