@@ -111,6 +111,7 @@ void Engine::adopt(std::unique_ptr<Instance> up, double x, double y, double dept
   p->depth = depth;
   by_id_[p->id_] = p;
   list_.push_back(std::move(up));
+  draw_dirty_ = true;
 }
 
 void Engine::run_create(Instance& inst) {

@@ -268,6 +268,17 @@ TEST_F(EngineTest, DrawsByDepthHigherFirstTiesInOrder) {
   EXPECT_EQ(draws, (std::vector<std::string>{"back:draw", "mid:draw", "mid2:draw", "front:draw"}));
 }
 
+TEST_F(EngineTest, InstancesMadeLaterAreDrawnFromTheNextFrame) {
+  game.start("a");
+  make("first", 0);
+  game.step(3);
+  make("late", 10);
+  g_log.clear();
+  game.step();
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "late:draw"), 1);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "first:draw"), 1);
+}
+
 TEST_F(EngineTest, QueriesOverInstances) {
   game.start("a");
   EXPECT_FALSE(e.min_depth().has_value());
