@@ -100,6 +100,10 @@ void Mediation::on_timer(int n) {
 }
 
 void Mediation::on_step() {
+  if (inter_asked_ && ++inter_asked_frames_ >= kLostAnswerFrames) {
+    sd("Mediation: interstitial answer lost");
+    inter_answer("lost");
+  }
   if (!sdk().banner_on_display()) return;
   ++banner_show_count;
   if (banner_show_count % kMinuteFrames == 0) {
@@ -130,6 +134,7 @@ void Mediation::on_user_event(int n) {
       game_audio().pause_all();
       audio_paused_ = true;
       inter_asked_ = true;
+      inter_asked_frames_ = 0;
       sdk().show_interstitial("");
       ++inter_count;
       const double timeout = services_globals().inter_timeout;

@@ -58,8 +58,10 @@ class Mediation : public plat::Instance {
   // was paused for the ad.
   void resume_after_silence();
   // A show was asked of the SDK and neither "show" nor "close" has answered yet. No
-  // second interstitial is asked meanwhile.
+  // second interstitial is asked meanwhile; an answer that has not come after
+  // kLostAnswerFrames counts as lost, so ads do not stop for the rest of the run.
   bool inter_pending() const { return inter_asked_; }
+  static constexpr int kLostAnswerFrames = 90 * plat::kFps;
 
   bool time_inter = false;  // the interstitial interval is over
   bool int_load = false;    // an interstitial is loaded (the SDK's last load answer)
@@ -79,6 +81,7 @@ class Mediation : public plat::Instance {
   void draw_banner_frame();
 
   bool inter_asked_ = false;
+  int inter_asked_frames_ = 0;  // frames since the show was asked
   bool audio_paused_ = false;
 };
 

@@ -7,22 +7,32 @@
 namespace {
 
 struct RestartRows {
-  std::map<std::string, std::function<void()>> rows;
+  std::map<std::string, std::function<void(bool)>> rows;
 };
 
 RestartRows& rows() { return plat::eng().global<RestartRows>(); }
 
 }  // namespace
 
-void register_restart_row(const std::string& room, std::function<void()> row) { rows().rows[room] = std::move(row); }
+void register_restart_row(const std::string& room, std::function<void(bool force)> row) {
+  rows().rows[room] = std::move(row);
+}
 
-bool restart_game(const std::string& room) {
+void register_restart_row(const std::string& room, std::function<void()> row) {
+  if (!row) {
+    register_restart_row(room, std::function<void(bool)>());
+    return;
+  }
+  register_restart_row(room, [row = std::move(row)](bool) { row(); });
+}
+
+bool restart_game(const std::string& room, bool force) {
   auto& table = rows().rows;
   auto it = table.find(room);
   if (it == table.end() || !it->second) return false;
   // A copy: the row may register rows of its own.
-  std::function<void()> row = it->second;
-  row();
+  std::function<void(bool)> row = it->second;
+  row(force);
   return true;
 }
 

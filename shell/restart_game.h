@@ -7,8 +7,10 @@
 
 // Sets the row of `room` (an asset name such as "room_g4"), replacing an earlier one.
 void register_restart_row(const std::string& room, std::function<void()> row);
+// The same for a row that reads `force` (forced, the ocean game starts its next task at once).
+void register_restart_row(const std::string& room, std::function<void(bool force)> row);
 
 // Runs the row of `room`; false (and nothing done) when the room has none.
-bool restart_game(const std::string& room);
+bool restart_game(const std::string& room, bool force = false);
 // The same for the current room.
 bool restart_game();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <map>
 
 #include "platform/runtime/engine.h"
+#include "platform/skeleton/skeleton_library.h"
 
 #ifdef COLOURS_DEV_BUILD
 #include <fstream>
@@ -19,12 +19,11 @@ struct GameRoomList {
   std::vector<const plat::RoomDef*> rooms;
 };
 
-struct SkeletonStandIn {
-  std::map<plat::InstId, std::string> animation;
-  std::map<plat::InstId, std::string> skin;
-};
-
-SkeletonStandIn& stand_in() { return plat::eng().global<SkeletonStandIn>(); }
+// The instance's skeleton state; nothing while its image is no skeleton. Asking for it
+// only makes the state the instance's image already implies.
+plat::SkeletonState* skeleton_of(const plat::Instance& inst) {
+  return plat::skeletons().state(const_cast<plat::Instance&>(inst));
+}
 
 #ifdef COLOURS_DEV_BUILD
 // Start parameters belong to the process, not to one engine run.
@@ -43,20 +42,22 @@ bool is_game_room(const plat::RoomDef* room) { return room && equals_to_oneof(ro
 namespace skeleton_hook {
 
 std::string animation(const plat::Instance& inst) {
-  const auto& m = stand_in().animation;
-  auto it = m.find(inst.id());
-  return it == m.end() ? std::string() : it->second;
+  const plat::SkeletonState* s = skeleton_of(inst);
+  return s ? s->animation() : std::string();
 }
 
-void set_animation(plat::Instance& inst, const std::string& name) { stand_in().animation[inst.id()] = name; }
+void set_animation(plat::Instance& inst, const std::string& name) {
+  if (plat::SkeletonState* s = skeleton_of(inst)) s->set_animation(name);
+}
 
 std::string skin(const plat::Instance& inst) {
-  const auto& m = stand_in().skin;
-  auto it = m.find(inst.id());
-  return it == m.end() ? std::string() : it->second;
+  const plat::SkeletonState* s = skeleton_of(inst);
+  return s ? s->skin() : std::string();
 }
 
-void set_skin(plat::Instance& inst, const std::string& skin) { stand_in().skin[inst.id()] = skin; }
+void set_skin(plat::Instance& inst, const std::string& skin) {
+  if (plat::SkeletonState* s = skeleton_of(inst)) s->set_skin(skin);
+}
 
 }  // namespace skeleton_hook
 

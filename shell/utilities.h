@@ -66,8 +66,8 @@ std::string get_anim(plat::InstId inst);
 void set_anim(plat::Instance& self, const std::string& name);
 void set_anim(plat::InstId inst, const std::string& name);
 
-// Stand-in for the skeletal runtime until it lands: remembers, per instance and per
-// running engine, the animation set on track 0 and the last skin applied.
+// The instance's skeleton (track 0 and skin); nothing, or "", while its image is no
+// skeleton.
 namespace skeleton_hook {
 std::string animation(const plat::Instance& inst);
 void set_animation(plat::Instance& inst, const std::string& name);

@@ -12,6 +12,36 @@
 
 namespace plat {
 
+namespace {
+
+// Copying or writing a JSON value recurses once per level, so a deep body from the
+// server would overflow the stack; its depth is checked before it is parsed.
+bool deeper_than(const std::string& body, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (char c : body) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<double> strict_number(const std::string& text) {
   const char* b = text.data();
   const char* e = b + text.size();
@@ -92,6 +122,7 @@ void RemoteConfig::fetch_file(const std::string& path) {
 }
 
 std::optional<RemoteConfig::Entries> RemoteConfig::parse_body(const std::string& body) {
+  if (deeper_than(body, kMaxDepth)) return std::nullopt;
   std::optional<Json> j = json_parse(body);
   if (!j || !j->is_object()) return std::nullopt;
   Entries out;

@@ -6,7 +6,8 @@
 // (libcurl on a worker thread, kTimeoutMs, at most kMaxBody bytes) or the path of a
 // JSON file. The source must hold a JSON object of key to value: a string is the
 // key's text, a number its number and its text, any other value its JSON text. Any
-// other body is a failed fetch. No source is a failed fetch too.
+// other body, or one nested deeper than kMaxDepth, is a failed fetch. No source is a
+// failed fetch too.
 //
 // Reads give the values of the last good fetch, else the defaults. The last good
 // fetch is kept in the data folder (kKeptFile) and serves the next launch until that
@@ -28,6 +29,7 @@ class RemoteConfig {
  public:
   static constexpr long kTimeoutMs = 10000;
   static constexpr std::size_t kMaxBody = 256 * 1024;
+  static constexpr int kMaxDepth = 64;  // arrays and objects inside one another
   static constexpr const char* kKeptFile = "remote_config_kept.json";
   static constexpr const char* kAsyncKind = "remote_config";
 

@@ -137,6 +137,21 @@ TEST(Mediation, OneInterstitialAtATimeWhileTheShowIsUnanswered) {
   EXPECT_FALSE(t.med->inter_pending());
 }
 
+TEST(Mediation, AShowThatIsNeverAnsweredCountsAsLost) {
+  AdsTest t("answer = none\nclose_after_s = 0.1\n", "room_g3");
+  t.until_inter_ready();
+  t.med->user_event(10);
+  t.step(Mediation::kLostAnswerFrames - 1);
+  EXPECT_TRUE(t.med->inter_pending());
+  t.step();
+  EXPECT_FALSE(t.med->inter_pending());
+  EXPECT_TRUE(t.game->has_debug_line("Mediation: interstitial answer lost"));
+  // The pacing starts again, so a later interstitial can come.
+  t.until_inter_ready();
+  t.med->user_event(10);
+  EXPECT_EQ(t.med->inter_count, 2);
+}
+
 TEST(Mediation, InterstitialWhenLeavingForTheMenuFromOutsideTheNoInterList) {
   struct Case {
     std::string from, to;

@@ -199,6 +199,8 @@ TEST(RemoteConfig, AFailedFetchLeavesTheDefaults) {
   const std::vector<Case> cases = {
       {"no source", ""},          {"missing file", "-"},       {"not json", "{enable_metrica"},
       {"an array", R"([1,2])"},   {"a text", R"("x")"},         {"empty", " "},
+      // Deep enough to overflow the stack if it were copied or written.
+      {"nested too deep", R"({"k":)" + std::string(100000, '[') + std::string(100000, ']') + "}"},
   };
   for (const Case& c : cases) {
     RemoteGame r("");

@@ -171,6 +171,17 @@ TEST_F(GameOverTest, CounterAsksTheGateFromTheFifthRoundEndOn) {
   EXPECT_EQ(asked.size(), 3u) << "four more before the next ask";
 }
 
+TEST_F(GameOverTest, RestartRowReadsWhetherTheRestartIsForced) {
+  std::vector<bool> forced;
+  register_restart_row(kGameRoom, [&](bool force) { forced.push_back(force); });
+  shell_globals().inter_game_ctn = 0;
+  game_over_restart(kGameRoom);
+  restart_game(kGameRoom, true);
+  restart_game(kGameRoom);
+  EXPECT_EQ(forced, (std::vector<bool>{false, true, false}));
+  EXPECT_FALSE(restart_game("room_without_a_row", true));
+}
+
 TEST_F(GameOverTest, RaceRoundEndLeavesThroughTheBackButtonWithoutCountingOrRestarting) {
   enter("room_g9");
   ShellGlobals& s = shell_globals();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/runtime/engine.h"
+#include "platform/skeleton/skeleton_library.h"
 #include "shell/utilities.h"
 
 namespace {
@@ -22,6 +23,30 @@ struct UtilitiesTest : ::testing::Test {
 
 class animated : public plat::Instance, public Skinned {
   OBJECT(animated, plat::Instance)
+};
+
+// A skeleton with two animations and two skins; the atlas needs no more than a PNG
+// header for the recording graphics.
+struct SkeletonFile {
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "colours-utilities-skeleton";
+  SkeletonFile() {
+    std::filesystem::create_directories(dir);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    png += std::string("\0\0\0\x0d", 4) + "IHDR" + std::string("\0\0\0\x08\0\0\0\x08", 8);
+    png += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+    std::ofstream((dir / "bear.png").string(), std::ios::binary) << png;
+    std::ofstream((dir / "bear.json").string()) << R"({
+      "name": "bear",
+      "atlas": {"image": "bear.png", "regions": {"body": [0, 0, 8, 8]}},
+      "bones": [{"name": "root"}],
+      "slots": [{"name": "body", "bone": "root", "attachment": "body"}],
+      "skins": {"default": {"body": {"body": {"width": 8, "height": 8}}}, "red": {"body": {"body": {}}}},
+      "animations": {"idle": {"frames": 10}, "walk": {"frames": 10}, "action_1": {"frames": 10}},
+      "default_animation": "idle"
+    })";
+  }
+  ~SkeletonFile() { std::filesystem::remove_all(dir); }
+  std::string path() const { return (dir / "bear.json").string(); }
 };
 
 TEST(EqualsToOneof, CandidatesAndOneArray) {
@@ -79,34 +104,56 @@ TEST_F(UtilitiesTest, GameRoomsBelongToTheRun) {
   EXPECT_EQ(game_rooms().size(), 1u);
 }
 
-TEST_F(UtilitiesTest, AnimationOfSelfAndOfAnId) {
-  auto* a = engine.create<animated>(0, 0, 0);
-  EXPECT_EQ(get_anim(*a), "");
-  set_anim(*a, "idle");
+struct AnimTest : UtilitiesTest {
+  SkeletonFile file;
+  int bear = -1;
+  void SetUp() override {
+    UtilitiesTest::SetUp();
+    bear = plat::skeletons().load(engine.gfx(), file.path());
+    ASSERT_GE(bear, 0) << plat::skeletons().error();
+  }
+  animated* make(const std::string& skin = "") {
+    return engine.create<animated>(0, 0, 0, [&](animated& i) {
+      i.sprite_index = bear;
+      i.skin = skin;
+    });
+  }
+};
+
+TEST_F(AnimTest, AnimationOfSelfAndOfAnId) {
+  auto* a = make();
   EXPECT_EQ(get_anim(*a), "idle");
+  set_anim(*a, "walk");
+  EXPECT_EQ(get_anim(*a), "walk");
+  EXPECT_EQ(a->skeleton->animation(), "walk");
   set_anim(a->id(), "action_1");
   EXPECT_EQ(get_anim(a->id()), "action_1");
+  // Without a skeleton there is no animation to set or read.
+  auto* flat = engine.create<animated>(0, 0, 0);
+  set_anim(*flat, "walk");
+  EXPECT_EQ(get_anim(*flat), "");
 }
 
-TEST_F(UtilitiesTest, SkinIsAppliedAgainOnlyWhenWorn) {
-  auto* bare = engine.create<animated>(0, 0, 0);
-  auto* dressed = engine.create<animated>(0, 0, 0, [](animated& i) { i.skin = "red"; });
-  set_anim(*bare, "idle");
-  set_anim(*dressed, "idle");
-  EXPECT_EQ(skeleton_hook::skin(*bare), "");
+TEST_F(AnimTest, SkinIsAppliedAgainOnlyWhenWorn) {
+  auto* bare = make();
+  auto* dressed = make("red");
+  skeleton_hook::set_skin(*bare, "red");
+  set_anim(*bare, "walk");
+  set_anim(*dressed, "walk");
+  EXPECT_EQ(skeleton_hook::skin(*bare), "red");
   EXPECT_EQ(skeleton_hook::skin(*dressed), "red");
-  skeleton_hook::set_skin(*dressed, "other");
-  set_anim(dressed->id(), "walk");
+  skeleton_hook::set_skin(*dressed, "default");
+  set_anim(dressed->id(), "idle");
   EXPECT_EQ(skeleton_hook::skin(*dressed), "red");
 }
 
-TEST_F(UtilitiesTest, GoneInstanceHasNoAnimation) {
-  auto* a = engine.create<animated>(0, 0, 0);
-  set_anim(*a, "idle");
+TEST_F(AnimTest, GoneInstanceHasNoAnimation) {
+  auto* a = make();
+  set_anim(*a, "walk");
   const plat::InstId id = a->id();
   engine.destroy(a);
   EXPECT_EQ(get_anim(id), "");
-  set_anim(id, "walk");
+  set_anim(id, "idle");
   EXPECT_EQ(get_anim(id), "");
   EXPECT_EQ(get_anim(plat::kNoInstance), "");
 }
