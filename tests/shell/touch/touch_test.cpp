@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/align_ui.h"
+#include "shell/bg.h"
 #include "shell/btn.h"
 #include "shell/button_parent.h"
 #include "shell/draggable_parent.h"
@@ -256,6 +257,27 @@ TEST_F(TouchTest, PowerSavingComesBackAfter120SecondsWithoutTouch) {
   game.step(60 * 2);
   EXPECT_TRUE(game.has_debug_line("power_save_enable"));
   EXPECT_EQ(ps->alarm[0], -1);
+}
+
+class edge_btn : public btn {
+  OBJECT(edge_btn, btn)
+};
+
+TEST(AlignUi, BtnAlignsAtRoomStartToTheNewRoomsFittedView) {
+  test::TestGameOptions opt = test::bare_options();
+  opt.display_w = 2000;
+  opt.display_h = 1000;
+  test::TestGame game{opt};
+  plat::Engine& e = game.engine();
+  e.define_room("first");
+  e.define_room("next").place<edge_btn>(900, 100, 0);
+  game.start("first");
+  e.create<bg>(0, 0, 1000);  // persistent; fits the view at every room start
+  e.room_goto("next");
+  game.step();
+  // A 1024 x 575 room on a 2:1 display: the view is 1150 wide from x -63.
+  ASSERT_DOUBLE_EQ(e.view().x, -63);
+  EXPECT_DOUBLE_EQ(e.first<edge_btn>()->x, 963);
 }
 
 TEST(AlignUi, ElementsKeepTheirDistanceToTheirEdge) {
