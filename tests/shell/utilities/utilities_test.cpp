@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/runtime/engine.h"
 #include "platform/skeleton/skeleton_library.h"
 #include "shell/utilities.h"
@@ -28,7 +30,9 @@ class animated : public plat::Instance, public Skinned {
 // A skeleton with two animations and two skins; the atlas needs no more than a PNG
 // header for the recording graphics.
 struct SkeletonFile {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "colours-utilities-skeleton";
+  // ctest runs each case in its own process at the same time: one folder each.
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                              ("colours-utilities-skeleton-" + std::to_string(::getpid()));
   SkeletonFile() {
     std::filesystem::create_directories(dir);
     std::string png = "\x89PNG\r\n\x1a\n";
@@ -159,7 +163,8 @@ TEST_F(AnimTest, GoneInstanceHasNoAnimation) {
 }
 
 struct ProjectDirTest : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "colours-project-dir-test";
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                              ("colours-project-dir-test-" + std::to_string(::getpid()));
   void SetUp() override { std::filesystem::create_directories(dir); }
   void TearDown() override {
     set_start_parameters({});
