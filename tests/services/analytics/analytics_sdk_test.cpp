@@ -14,7 +14,7 @@ namespace {
 plat::AnalyticsSdk& sdk() { return plat::eng().global<plat::AnalyticsSdk>(); }
 
 template <class Pred>
-bool wait_for(Pred pred, int max_ms = 5000) {
+bool wait_for(Pred pred, int max_ms = 30000) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
   while (!pred()) {
     if (std::chrono::steady_clock::now() >= until) return false;

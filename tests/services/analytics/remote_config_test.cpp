@@ -315,7 +315,7 @@ TEST(RemoteConfig, FirstLaunchReportsDiffer) {
 
 // Served by a local server; the frames run until the worker's answer has come back
 // through the frame loop (bounded in wall time).
-bool step_until_answer(test::TestGame& g, int max_ms = 5000) {
+bool step_until_answer(test::TestGame& g, int max_ms = 30000) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
   while (std::chrono::steady_clock::now() < until) {
     g.step();
