@@ -52,13 +52,7 @@ void exit_dialog::on_key_press(int key) {
 void exit_dialog::on_draw() {
   plat::Graphics& g = plat::eng().gfx();
   const ViewGlobals& v = view_globals();
-  const plat::Colour colour = g.colour();
-  const double alpha = g.alpha();
-  g.set_colour(plat::kBlack);
-  g.set_alpha(0.5);
-  g.draw_rect(v.view_x, v.view_y, v.view_x + v.view_width, v.view_y + v.view_height, false);
-  g.set_colour(colour);
-  g.set_alpha(alpha);
+  g.fill_rect(v.view_x, v.view_y, v.view_x + v.view_width, v.view_y + v.view_height, plat::kBlack, 0.5);
   if (text_img == -1) return;
   const plat::RoomDef* room = plat::eng().room();
   const double cx = room ? room->width / 2.0 : x, cy = room ? room->height / 2.0 : y;

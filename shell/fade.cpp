@@ -27,11 +27,5 @@ void fade::on_step() {
 void fade::on_draw_gui_end() {
   plat::Engine& e = plat::eng();
   plat::Graphics& g = e.gfx();
-  const plat::Colour colour = g.colour();
-  const double old_alpha = g.alpha();
-  g.set_colour(0);
-  g.set_alpha(alpha);
-  g.draw_rect(0, 0, e.gui_w(), e.gui_h(), false);
-  g.set_colour(colour);
-  g.set_alpha(old_alpha);
+  g.fill_rect(0, 0, e.gui_w(), e.gui_h(), plat::kBlack, alpha);
 }

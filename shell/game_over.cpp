@@ -109,12 +109,6 @@ void game_over::on_draw_end() {
   if (!in_) return;
   plat::Graphics& g = plat::eng().gfx();
   const plat::View& v = plat::eng().view();
-  const plat::Colour colour = g.colour();
-  const double alpha = g.alpha();
-  g.set_colour(0);
-  g.set_alpha(kDim);
-  g.draw_rect(v.x, v.y, v.x + v.w, v.y + v.h, false);
-  g.set_colour(colour);
-  g.set_alpha(alpha);
+  g.fill_rect(v.x, v.y, v.x + v.w, v.y + v.h, plat::kBlack, kDim);
   draw_self();
 }

@@ -37,11 +37,5 @@ void screen_locker::on_touch_press() {
 void screen_locker::on_draw() {
   plat::Graphics& g = plat::eng().gfx();
   const ViewGlobals& v = view_globals();
-  const plat::Colour colour = g.colour();
-  const double alpha = g.alpha();
-  g.set_colour(plat::kBlack);
-  g.set_alpha(0.6);
-  g.draw_rect(x, y, x + v.view_width, y + v.view_height, false);
-  g.set_colour(colour);
-  g.set_alpha(alpha);
+  g.fill_rect(x, y, x + v.view_width, y + v.view_height, plat::kBlack, 0.6);
 }

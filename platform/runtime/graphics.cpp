@@ -154,6 +154,16 @@ int Graphics::find_image(const std::string& name) const {
   return -1;
 }
 
+void Graphics::fill_rect(double x1, double y1, double x2, double y2, Colour c, double alpha) {
+  const Colour old_colour = colour();
+  const double old_alpha = this->alpha();
+  set_colour(c);
+  set_alpha(alpha);
+  draw_rect(x1, y1, x2, y2, false);
+  set_colour(old_colour);
+  set_alpha(old_alpha);
+}
+
 void Graphics::set_image_origin(int image, double xorig, double yorig) {
   if (ImageInfo* i = mutable_info(image)) {
     i->xorig = xorig;

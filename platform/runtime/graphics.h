@@ -162,6 +162,8 @@ class Graphics {
                                bool outline) = 0;
   virtual void draw_line(double x1, double y1, double x2, double y2, double width) = 0;
   virtual void draw_circle(double x, double y, double r, bool outline) = 0;
+  // A filled rectangle in `c` at `alpha`; the draw colour and alpha are left as they were.
+  void fill_rect(double x1, double y1, double x2, double y2, Colour c, double alpha);
   // Vertices carry their own colour and alpha.
   virtual void draw_primitive(Prim kind, const std::vector<Vertex>& v) = 0;
   // Textured by an image's texture; UVs from image_uv.

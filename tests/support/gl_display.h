@@ -21,4 +21,8 @@ std::unique_ptr<plat::SdlDisplay> open_gl_display(plat::Engine& engine, int w, i
 // The RGBA values of pixel (x, y) in rows of w RGBA pixels.
 std::array<int, 4> rgba_at(const std::vector<std::uint8_t>& px, int w, int x, int y);
 
+// A PNG's pixels as rows of w RGBA pixels, no padding; empty (w, h untouched) when it
+// cannot be read.
+std::vector<std::uint8_t> read_png(const std::string& path, int& w, int& h);
+
 }  // namespace test

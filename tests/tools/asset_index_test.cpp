@@ -1,16 +1,15 @@
 // The shipped asset dir of this build against the project's manifests: every built-in image
 // loads with the size and frame count its index entry gives, stand-ins carry their colours,
 // and every sound of the index decodes.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/gl_display.h"
 #include "tools/asset_gen/manifest.h"
 
 namespace fs = std::filesystem;
@@ -36,19 +35,8 @@ asset_gen::Manifest project_manifest() {
   return m;
 }
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-Surface load_rgba(const fs::path& p) {
-  Surface raw(IMG_Load(p.c_str()));
-  if (!raw) return nullptr;
-  return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
-}
-
-asset_gen::Rgba pixel(SDL_Surface* s, int x, int y) {
-  const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+asset_gen::Rgba pixel(const std::vector<std::uint8_t>& px, int w, int x, int y) {
+  const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
   return {p[0], p[1], p[2], p[3]};
 }
 
@@ -62,13 +50,14 @@ TEST(AssetIndex, EveryBuiltInImageLoadsWithItsIndexedSizeAndFrames) {
   ASSERT_FALSE(m.images.empty());
   for (const auto& img : m.images) {
     SCOPED_TRACE(img.name);
-    Surface s = load_rgba(kAssets / img.output_path());
-    ASSERT_TRUE(s) << IMG_GetError();
+    int w = 0, h = 0;
+    const auto px = test::read_png((kAssets / img.output_path()).string(), w, h);
+    ASSERT_FALSE(px.empty());
     if (!asset_gen::is_built_in_name(img.name)) {
       EXPECT_FALSE(index["images"].contains(img.name)) << "paths are opened by the game, not indexed";
       if (!replaced_by_real_art(img.output_path())) {
-        EXPECT_EQ(s->w, img.width * img.frames);
-        EXPECT_EQ(s->h, img.height);
+        EXPECT_EQ(w, img.width * img.frames);
+        EXPECT_EQ(h, img.height);
       }
       continue;
     }
@@ -76,8 +65,8 @@ TEST(AssetIndex, EveryBuiltInImageLoadsWithItsIndexedSizeAndFrames) {
     const json& e = index["images"][img.name];
     EXPECT_EQ(e["file"], img.output_path());
     EXPECT_EQ(e["frames"], img.frames);
-    EXPECT_EQ(s->w, e["width"].get<int>() * img.frames);
-    EXPECT_EQ(s->h, e["height"].get<int>());
+    EXPECT_EQ(w, e["width"].get<int>() * img.frames);
+    EXPECT_EQ(h, e["height"].get<int>());
     if (!replaced_by_real_art(img.output_path())) {
       EXPECT_EQ(e["width"], img.width);
       EXPECT_EQ(e["height"], img.height);
@@ -95,13 +84,14 @@ TEST(AssetIndex, FilledStandInsShowEachFrameInItsColour) {
   for (const auto& img : project_manifest().images) {
     if (replaced_by_real_art(img.output_path())) continue;
     SCOPED_TRACE(img.name);
-    Surface s = load_rgba(kAssets / img.output_path());
-    ASSERT_TRUE(s);
+    int w = 0, h = 0;
+    const auto px = test::read_png((kAssets / img.output_path()).string(), w, h);
+    ASSERT_FALSE(px.empty());
     for (int f = 0; f < img.frames; ++f) {
       auto shape = img.shapes[f];
       if (shape == asset_gen::Shape::frame || shape == asset_gen::Shape::arrow) continue;
       // Above the label, inside every filled shape.
-      EXPECT_EQ(pixel(s.get(), f * img.width + img.width / 2, img.height / 5), img.colours[f]) << "frame " << f;
+      EXPECT_EQ(pixel(px, w, f * img.width + img.width / 2, img.height / 5), img.colours[f]) << "frame " << f;
     }
   }
 }

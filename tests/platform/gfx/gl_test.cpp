@@ -35,21 +35,6 @@ void write_png(const fs::path& path, Pixels px, int w, int h) {
   SDL_FreeSurface(s);
 }
 
-Pixels read_png(const fs::path& path, int& w, int& h) {
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) return {};
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  w = c->w;
-  h = c->h;
-  Pixels px(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(&px[static_cast<size_t>(y) * w * 4], static_cast<std::uint8_t*>(c->pixels) + y * c->pitch, w * 4);
-  }
-  SDL_FreeSurface(c);
-  return px;
-}
-
 // A w x h image of one colour (RGBA) per frame, frames side by side.
 Pixels strip(int w, int h, const std::vector<std::array<std::uint8_t, 4>>& colours) {
   const int frames = static_cast<int>(colours.size());
@@ -62,6 +47,7 @@ Pixels strip(int w, int h, const std::vector<std::array<std::uint8_t, 4>>& colou
   return px;
 }
 
+using test::read_png;
 using test::rgba_at;
 
 class Gl : public ::testing::Test {

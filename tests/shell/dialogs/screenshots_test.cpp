@@ -1,7 +1,5 @@
 // Headless pictures of the exit dialog and the no-connection notice in the languages
 // of every script family, drawn by the OpenGL ES display, written to the build folder.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,16 +34,16 @@ class backdrop : public plat::Instance {
 
 // Pixels of the picture's middle band that are near white: the text.
 int white_pixels(const std::string& path) {
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) return -1;
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t> px = test::read_png(path, w, h);
+  if (px.empty()) return -1;
   int n = 0;
-  for (int y = c->h / 3; y < 2 * c->h / 3; ++y) {
-    const Uint8* row = static_cast<const Uint8*>(c->pixels) + y * c->pitch;
-    for (int x = 0; x < c->w; ++x) n += row[x * 4] > 230 && row[x * 4 + 1] > 230 && row[x * 4 + 2] > 230;
+  for (int y = h / 3; y < 2 * h / 3; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const auto p = test::rgba_at(px, w, x, y);
+      n += p[0] > 230 && p[1] > 230 && p[2] > 230;
+    }
   }
-  SDL_FreeSurface(c);
   return n;
 }
 

@@ -1,7 +1,5 @@
 // The text renderer: the face of every script, the order of right-to-left text,
 // wrapping, the style bits, bad input and the cache folder's names.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "shell/render_exit.h"
 #include "shell/render_no_connection.h"
 #include "shell/text_to_sprite.h"
+#include "tests/support/gl_display.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -41,17 +40,9 @@ std::string without_spaces(const std::string& s) {
 
 // Alpha per pixel of a PNG, row by row; empty when it cannot be read.
 std::vector<int> alpha_of(const std::string& path, int& w, int& h) {
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) return {};
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  w = c->w;
-  h = c->h;
-  std::vector<int> a(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) a[y * w + x] = static_cast<const Uint8*>(c->pixels)[y * c->pitch + x * 4 + 3];
-  }
-  SDL_FreeSurface(c);
+  const std::vector<std::uint8_t> px = test::read_png(path, w, h);
+  std::vector<int> a(px.size() / 4);
+  for (size_t i = 0; i < a.size(); ++i) a[i] = px[i * 4 + 3];
   return a;
 }
 

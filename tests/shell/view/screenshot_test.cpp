@@ -1,6 +1,4 @@
 // The game itself, headless on the GL display: the old main menu shows its background.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "platform/gfx/sdl_display.h"
+#include "tests/support/gl_display.h"
 
 namespace {
 
@@ -53,24 +52,20 @@ TEST(Screenshot, OldMainMenuShowsItsBackground) {
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   ASSERT_NE(read_all(dir / "state.json").find("\"room\":\"room_menu_old\""), std::string::npos);
 
-  SDL_Surface* loaded = IMG_Load((dir / "shot.png").c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->w, 640);
-  EXPECT_EQ(s->h, 360);
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t> px = test::read_png((dir / "shot.png").string(), w, h);
+  ASSERT_FALSE(px.empty());
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 360);
   // Picture 0's colour, #DDF1FB; the menu's own pieces may cover part of it.
   long matching = 0;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      const std::uint8_t* p = row + x * 4;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const auto p = test::rgba_at(px, w, x, y);
       matching += std::abs(p[0] - 0xDD) <= 2 && std::abs(p[1] - 0xF1) <= 2 && std::abs(p[2] - 0xFB) <= 2;
     }
   }
-  const long total = static_cast<long>(s->w) * s->h;
-  SDL_FreeSurface(s);
+  const long total = static_cast<long>(w) * h;
   EXPECT_GT(matching, total / 2) << matching << " of " << total << " pixels show the background";
   fs::remove_all(dir);
 }
