@@ -10,6 +10,7 @@
 
 #include "platform/app/app.h"
 #include "platform/runtime/run_config.h"
+#include "services/register.h"
 #include "shell/game.h"
 
 namespace test {
@@ -42,7 +43,11 @@ TestGame::TestGame(TestGameOptions opt) {
   plat::setup_engine(*engine_, rc);
   plat::use_graphics(*engine_, nullptr);
 
-  if (opt.register_game) register_game(*engine_);
+  if (opt.register_game) {
+    register_game(*engine_);
+  } else {
+    install_service_hooks(*engine_);
+  }
   if (!opt.first_room.empty()) start(opt.first_room);
 }
 

@@ -7,8 +7,8 @@
 #include "platform/ads/rate_prompt.h"
 #include "platform/runtime/settings.h"
 #include "shell/game.h"
-#include "shell/mtObj.h"
-#include "shell/mtPool.h"
+#include "shell/touch/mtObj.h"
+#include "shell/touch/mtPool.h"
 #include "tests/services/ads/ads_fixture.h"
 #include "tests/support/test_game.h"
 

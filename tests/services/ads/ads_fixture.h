@@ -10,13 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ads/ad_sdk.h"
-#include "services/Mediation.h"
-#include "services/ads_register.h"
+#include "services/ads/Mediation.h"
+#include "services/ads/ads_register.h"
 #include "shell/game.h"
 #include "shell/globals.h"
-#include "shell/mtObj.h"
-#include "shell/mtPool.h"
-#include "shell/room_goto_f.h"
+#include "shell/touch/mtObj.h"
+#include "shell/touch/mtPool.h"
+#include "shell/boot/room_goto_f.h"
 #include "tests/support/test_game.h"
 
 namespace test {

@@ -6,11 +6,11 @@
 
 #include "platform/ads/rate_prompt.h"
 #include "platform/runtime/settings.h"
-#include "services/analytics.h"
-#include "services/inter_transition.h"
-#include "services/services_globals.h"
-#include "services/show_inter_transition.h"
-#include "shell/snd.h"
+#include "services/analytics/analytics.h"
+#include "services/ads/inter_transition.h"
+#include "shell/services_globals.h"
+#include "services/ads/show_inter_transition.h"
+#include "shell/sound/snd.h"
 #include "tests/services/ads/ads_fixture.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The interstitial gate, the transition in both modes and the exit transition.
 #include <gtest/gtest.h>
 
-#include "services/inter_transition.h"
-#include "services/services_globals.h"
-#include "services/show_inter_transition.h"
-#include "services/win_end.h"
-#include "shell/mtObj.h"
-#include "shell/restart_game.h"
-#include "shell/screen_locker.h"
-#include "shell/snd.h"
+#include "services/ads/inter_transition.h"
+#include "shell/services_globals.h"
+#include "services/ads/show_inter_transition.h"
+#include "services/ads/win_end.h"
+#include "shell/touch/mtObj.h"
+#include "shell/game_over/restart_game.h"
+#include "shell/dialogs/screen_locker.h"
+#include "shell/sound/snd.h"
 #include "tests/services/ads/ads_fixture.h"
 
 namespace {

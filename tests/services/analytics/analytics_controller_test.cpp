@@ -3,12 +3,12 @@
 #include "platform/files/files.h"
 #include "platform/files/ini_file.h"
 #include "platform/files/json_file.h"
-#include "services/analytics.h"
-#include "services/analytics_hooks.h"
-#include "services/discovered_struct.h"
-#include "services/save_struct.h"
-#include "services/services_globals.h"
-#include "shell/utilities.h"
+#include "services/analytics/analytics.h"
+#include "services/analytics/analytics_hooks.h"
+#include "services/analytics/discovered_struct.h"
+#include "services/analytics/save_struct.h"
+#include "shell/services_globals.h"
+#include "shell/utilities/utilities.h"
 #include "tests/services/analytics/analytics_fixture.h"
 
 namespace {

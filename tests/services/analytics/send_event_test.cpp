@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/analytics_names.h"
-#include "services/send_event.h"
-#include "services/string_split.h"
+#include "services/analytics/analytics_names.h"
+#include "services/analytics/send_event.h"
+#include "services/analytics/string_split.h"
 #include "tests/services/analytics/analytics_fixture.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include "platform/files/ini_file.h"
 #include "platform/files/json_file.h"
 #include "platform/runtime/graphics.h"
-#include "services/services_globals.h"
-#include "shell/boot_register.h"
+#include "shell/services_globals.h"
+#include "shell/boot/boot_register.h"
 #include "shell/globals.h"
-#include "shell/room_goto_f.h"
-#include "shell/start.h"
-#include "shell/variable.h"
+#include "shell/boot/room_goto_f.h"
+#include "shell/boot/start.h"
+#include "shell/boot/variable.h"
 #include "tests/support/test_game.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/files/ini_file.h"
 #include "shell/globals.h"
-#include "shell/settings.h"
+#include "shell/boot/settings.h"
 #include "tests/support/test_game.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include "platform/gfx/sdl_display.h"
 #include "platform/runtime/engine.h"
-#include "shell/exit_dialog.h"
+#include "shell/dialogs/exit_dialog.h"
 #include "shell/game.h"
 #include "shell/globals.h"
-#include "shell/no_internet.h"
+#include "shell/dialogs/no_internet.h"
 #include "tests/support/gl_display.h"
 #include "tests/support/test_game.h"
 

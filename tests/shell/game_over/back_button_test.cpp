@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/engine.h"
-#include "services/services_globals.h"
-#include "shell/exit_dialog.h"
-#include "shell/fake_progress_bar.h"
-#include "shell/game_over.h"
+#include "shell/services_globals.h"
+#include "shell/dialogs/exit_dialog.h"
+#include "shell/dialogs/fake_progress_bar.h"
+#include "shell/game_over/game_over.h"
 #include "shell/globals.h"
-#include "shell/no_internet.h"
-#include "shell/player.h"
+#include "shell/dialogs/no_internet.h"
+#include "shell/sound/player.h"
 #include "tests/shell/game_over/cycle_fixture.h"
 
 namespace {

@@ -10,15 +10,15 @@
 
 #include "platform/ads/ad_sdk.h"
 #include "platform/runtime/engine.h"
-#include "services/win_end.h"
-#include "shell/button_back.h"
-#include "shell/cycle_hooks.h"
+#include "services/ads/win_end.h"
+#include "shell/game_over/button_back.h"
+#include "shell/game_over/cycle_hooks.h"
 #include "shell/game.h"
 #include "shell/globals.h"
-#include "shell/mtPool.h"
-#include "shell/restart_game.h"
-#include "shell/setup_view.h"
-#include "shell/snd_controller.h"
+#include "shell/touch/mtPool.h"
+#include "shell/game_over/restart_game.h"
+#include "shell/view/setup_view.h"
+#include "shell/sound/snd_controller.h"
 #include "tests/support/test_game.h"
 
 namespace cycle {

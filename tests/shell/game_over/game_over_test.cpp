@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/engine.h"
-#include "services/services_globals.h"
-#include "shell/create_game_over.h"
-#include "shell/fade.h"
-#include "shell/game_over.h"
+#include "shell/services_globals.h"
+#include "shell/game_over/create_game_over.h"
+#include "shell/view/fade.h"
+#include "shell/game_over/game_over.h"
 #include "shell/globals.h"
-#include "shell/no_internet.h"
+#include "shell/dialogs/no_internet.h"
 #include "tests/shell/game_over/cycle_fixture.h"
 
 namespace {

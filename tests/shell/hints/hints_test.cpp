@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "services/services_globals.h"
-#include "shell/controller_hand_help.h"
-#include "shell/game_over.h"
-#include "shell/hand_help.h"
-#include "shell/hint_globals.h"
-#include "shell/hint_rules.h"
-#include "shell/mtPool.h"
+#include "shell/services_globals.h"
+#include "shell/hints/controller_hand_help.h"
+#include "shell/game_over/game_over.h"
+#include "shell/hints/hand_help.h"
+#include "shell/hints/hint_globals.h"
+#include "shell/hints/hint_rules.h"
+#include "shell/touch/mtPool.h"
 #include "tests/support/test_game.h"
 
 namespace {

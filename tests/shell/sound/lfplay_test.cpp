@@ -1,6 +1,6 @@
 // The voice-file player: one callback per line, whatever ends it.
-#include "shell/fsnd.h"
-#include "shell/snd_lfplay.h"
+#include "shell/sound/fsnd.h"
+#include "shell/sound/snd_lfplay.h"
 #include "tests/shell/sound/sound_fixture.h"
 
 namespace sound_test {

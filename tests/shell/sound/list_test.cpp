@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "platform/runtime/graphics.h"
-#include "shell/play_list.h"
-#include "shell/player.h"
-#include "shell/snd_visualizer.h"
+#include "shell/sound/play_list.h"
+#include "shell/sound/player.h"
+#include "shell/sound/snd_visualizer.h"
 #include "tests/shell/sound/sound_fixture.h"
 
 namespace sound_test {

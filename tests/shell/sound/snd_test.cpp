@@ -1,8 +1,8 @@
 // snd, the voice queue, the language roads and the file players.
 #include <optional>
 
-#include "shell/controller_hand_help.h"
-#include "shell/variable.h"
+#include "shell/hints/controller_hand_help.h"
+#include "shell/boot/variable.h"
 #include "tests/shell/sound/sound_fixture.h"
 
 namespace sound_test {

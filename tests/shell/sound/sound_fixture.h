@@ -13,8 +13,8 @@
 #include "platform/files/files.h"
 #include "platform/runtime/engine.h"
 #include "shell/globals.h"
-#include "shell/snd.h"
-#include "shell/snd_controller.h"
+#include "shell/sound/snd.h"
+#include "shell/sound/snd_controller.h"
 #include "tests/support/test_game.h"
 
 namespace sound_test {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "shell/align_ui.h"
-#include "shell/bg.h"
-#include "shell/btn.h"
-#include "shell/button_parent.h"
-#include "shell/draggable_parent.h"
-#include "shell/game_over.h"
-#include "shell/mtPool.h"
-#include "shell/power_save.h"
+#include "shell/touch/align_ui.h"
+#include "shell/view/bg.h"
+#include "shell/touch/btn.h"
+#include "shell/touch/button_parent.h"
+#include "shell/touch/draggable_parent.h"
+#include "shell/game_over/game_over.h"
+#include "shell/touch/mtPool.h"
+#include "shell/touch/power_save.h"
 #include "tests/support/test_game.h"
 
 namespace {

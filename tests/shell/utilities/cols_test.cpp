@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/runtime/engine.h"
-#include "shell/cols.h"
+#include "shell/colours/cols.h"
 #include "shell/globals.h"
 
 namespace {

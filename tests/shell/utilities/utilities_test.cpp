@@ -9,7 +9,7 @@
 
 #include "platform/runtime/engine.h"
 #include "platform/skeleton/skeleton_library.h"
-#include "shell/utilities.h"
+#include "shell/utilities/utilities.h"
 
 namespace {
 

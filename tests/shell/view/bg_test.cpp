@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/runtime/engine.h"
-#include "shell/bg.h"
+#include "shell/view/bg.h"
 #include "shell/game.h"
 #include "shell/globals.h"
-#include "shell/room_goto_f.h"
-#include "shell/setup_view.h"
-#include "shell/snd.h"
+#include "shell/boot/room_goto_f.h"
+#include "shell/view/setup_view.h"
+#include "shell/sound/snd.h"
 #include "tests/support/test_game.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/runtime/engine.h"
 #include "platform/skeleton/skeleton_library.h"
 #include "shell/globals.h"
-#include "shell/load_sprite.h"
-#include "shell/room_goto_f.h"
+#include "shell/view/load_sprite.h"
+#include "shell/boot/room_goto_f.h"
 #include "tests/support/test_game.h"
 
 namespace {

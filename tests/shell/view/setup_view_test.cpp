@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/globals.h"
-#include "shell/setup_view.h"
+#include "shell/view/setup_view.h"
 #include "tests/support/test_game.h"
 
 namespace {

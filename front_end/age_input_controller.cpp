@@ -1,3 +1,0 @@
-#include "front_end/age_input_controller.h"
-
-void age_input_controller::on_create() { persistent = true; }

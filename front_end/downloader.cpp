@@ -1,3 +1,0 @@
-#include "front_end/downloader.h"
-
-void downloader::on_create() { persistent = true; }

@@ -1,0 +1,3 @@
+#include "front_end/packs/downloader.h"
+
+void downloader::on_create() { persistent = true; }

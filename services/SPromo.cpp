@@ -1,3 +1,0 @@
-#include "services/SPromo.h"
-
-void SPromo::on_create() { persistent = true; }

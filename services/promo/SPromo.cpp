@@ -1,0 +1,3 @@
+#include "services/promo/SPromo.h"
+
+void SPromo::on_create() { persistent = true; }

@@ -1,3 +1,0 @@
-#include "shell/dialog_hooks.h"
-
-bool hook_parental_gate_up() { return false; }

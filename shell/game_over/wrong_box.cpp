@@ -1,0 +1,3 @@
+#include "shell/game_over/wrong_box.h"
+
+void wrong_box::on_create() {}

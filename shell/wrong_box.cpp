@@ -1,3 +1,0 @@
-#include "shell/wrong_box.h"
-
-void wrong_box::on_create() {}
