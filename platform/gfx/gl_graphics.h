@@ -186,6 +186,8 @@ class GlGraphics : public Graphics {
   void push_vertex(float x, float y, float u, float v, std::uint32_t rgba);
   void white_uv(float& u, float& v);
   void flush();
+  // The current program with its projection, `tex` on unit 0 and the batch vertex array.
+  void bind_program(GLuint tex);
   void apply_blend();
   void bind_output();
   void set_projection(double left, double top, double right, double bottom);
