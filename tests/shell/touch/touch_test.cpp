@@ -154,19 +154,25 @@ TEST_F(TouchTest, WhileOneButtonIsHeldTheOthersIgnorePresses) {
   EXPECT_EQ(second->actions, 1);
 }
 
-TEST_F(TouchTest, ReleaseDuringTheCelebrationKeepsTheButtonHeld) {
+TEST_F(TouchTest, ReleaseDuringTheCelebrationKeepsTheButtonHeldUntilTheCelebrationGoes) {
   auto* b = at<pressable>(200, 200, 0);
   auto* other = at<pressable>(600, 200, 0);
   game.press_room(0, 200, 200);
   game.step();
   auto* bear = e.create<game_over>(0, 0, 0);
   game.release_room(0, 200, 200);
-  game.step();
+  game.step(3);
   EXPECT_EQ(b->actions, 0);
   EXPECT_TRUE(b->mouse_down);
-  e.destroy(bear);
+  EXPECT_LT(b->image_xscale, b->start_x_scale);
   tap(0, 600, 200);
-  EXPECT_EQ(other->actions, 0);  // still blocked
+  EXPECT_EQ(other->actions, 0) << "still blocked while the bear is up";
+  e.destroy(bear);
+  EXPECT_FALSE(b->mouse_down);
+  EXPECT_EQ(b->state, 0);
+  EXPECT_DOUBLE_EQ(b->image_xscale, b->start_x_scale);
+  tap(0, 600, 200);
+  EXPECT_EQ(other->actions, 1);
   tap(0, 200, 200);
   EXPECT_EQ(b->actions, 1);
 }
