@@ -24,6 +24,13 @@ bool tag(const std::uint8_t* p, const char* t) { return std::memcmp(p, t, 4) == 
 // Far above any real rate; keeps the value an int.
 constexpr std::uint32_t kMaxRate = 768000;
 
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+// The extensible layout names its format by a GUID whose first two bytes are the
+// plain format tag; these are the other fourteen.
+constexpr std::uint8_t kPcmGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                           0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
 }  // namespace
 
 std::optional<Pcm> read_wav(std::span<const std::uint8_t> f) {
@@ -37,21 +44,28 @@ std::optional<Pcm> read_wav(std::span<const std::uint8_t> f) {
     const std::uint8_t* c = f.data() + at;
     const std::size_t len = u32(c + 4);
     const std::size_t body = at + 8;
-    if (len > f.size() - body) return std::nullopt;
+    const std::size_t held = f.size() - body;
+    if (tag(c, "data")) {
+      if (channels == 0) return std::nullopt;
+      // A file cut short, or one whose size field lies, plays the samples it holds.
+      data = c + 8;
+      data_len = len < held ? len : held;
+      break;
+    }
+    if (len > held) return std::nullopt;  // the rest of the file cannot be found
     if (tag(c, "fmt ")) {
       if (len < 16) return std::nullopt;
-      const std::uint16_t format = u16(c + 8);
+      std::uint16_t format = u16(c + 8);
       channels = u16(c + 10);
       rate = u32(c + 12);
       const std::uint16_t bits = u16(c + 22);
-      if (format != 1 || bits != 16 || channels < 1 || channels > 2 || rate == 0 || rate > kMaxRate) {
+      if (format == kFormatExtensible) {
+        if (len < 40 || std::memcmp(c + 32 + 2, kPcmGuidTail, sizeof kPcmGuidTail) != 0) return std::nullopt;
+        format = u16(c + 32);
+      }
+      if (format != kFormatPcm || bits != 16 || channels < 1 || channels > 2 || rate == 0 || rate > kMaxRate) {
         return std::nullopt;
       }
-    } else if (tag(c, "data")) {
-      if (channels == 0) return std::nullopt;
-      data = c + 8;
-      data_len = len;
-      break;
     }
     at = body + len + (len & 1);  // chunks are padded to an even size
   }

@@ -21,10 +21,12 @@ struct Pcm {
 };
 
 // A whole RIFF WAVE file in memory, as mono (stereo is averaged). Accepts 16-bit
-// integer PCM (format 1) with one or two channels at any 32-bit rate. Nothing when
-// the header is not that, when a chunk claims more bytes than the file holds (a
-// truncated or lying file), or when there is no "fmt " chunk before "data".
-// A file whose data chunk is empty gives a Pcm without samples.
+// integer PCM, plain (format 1) or in the extensible layout (format 0xFFFE with the
+// PCM sub-format), with one or two channels at any rate up to 768 kHz. A data chunk
+// that claims more bytes than the file holds gives the whole samples that are there.
+// Nothing for any other format, when a chunk before "data" runs past the end of the
+// file, or when there is no "fmt " chunk before "data". A file whose data chunk is
+// empty gives a Pcm without samples.
 std::optional<Pcm> read_wav(std::span<const std::uint8_t> file);
 std::optional<Pcm> read_wav_file(const std::string& path);
 

@@ -1,7 +1,5 @@
 #include "shell/dialogs/exit_dialog.h"
 
-#include <cmath>
-
 #include "platform/device/device.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/input.h"
@@ -21,13 +19,7 @@ void exit_dialog::on_create() {
   text_img = text_to_sprite(hash_to_line_breaks(render_exit()), 45, 6, 900);
   alarm[0] = kStayFrames;
   // A button held when the dialog opens would otherwise stay shrunk and blocking.
-  plat::eng().with<button_parent>([](button_parent& b) {
-    b.mouse_down = false;
-    b.block_pressed = false;
-    b.image_xscale = b.start_x_scale;
-    b.image_yscale = std::abs(b.image_xscale) * b.y_scale_sign;
-    b.state = 0;
-  });
+  button_parent::release_all();
 }
 
 void exit_dialog::on_destroy() { delete_text_image(text_img); }

@@ -83,7 +83,8 @@ void no_internet::on_step() {
 }
 
 void no_internet::on_global_press() {
-  if (!plat::hit_point(*this, mt_mouse_x, mt_mouse_y)) alarm[0] = 1;
+  // Presses come in begin step, before this frame's timers: 2 closes it next frame.
+  if (!plat::hit_point(*this, mt_mouse_x, mt_mouse_y)) alarm[0] = 2;
 }
 
 void no_internet::on_draw() {

@@ -169,6 +169,9 @@ void button_back::on_room_start() {
 }
 
 void button_back::on_room_end() {
+  // Only the two rooms whose button follows the camera move or grow it.
+  const std::string room = plat::eng().room_name();
+  if (room != "room_g9" && room != "room_g14") return;
   x = xstart;
   y = ystart;
   image_xscale = image_yscale = default_scale;
@@ -208,11 +211,17 @@ void button_back::on_end_step() {
 void button_back::on_user_event(int n) {
   if (n != 15) return;
   if (const BackRow* row = current_row(); row && row->prepare) row->prepare();
+  action_frame_ = plat::eng().frame_number();
   alarm[0] = 1;
 }
 
 void button_back::on_timer(int n) {
   if (n != 0) return;
+  // A tap raises the action in begin step, before this frame's timers: wait one more.
+  if (plat::eng().frame_number() == action_frame_) {
+    alarm[0] = 1;
+    return;
+  }
   plat::eng().destroy_all<player>();
   if (const BackRow* row = current_row(); row && row->action) row->action();
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The one back button, created by the boot and kept for the whole run. At every room
 // start it moves to the corner that the room's row gives, or hides (depth 99999);
-// its action (custom event 15) runs the room's back action one frame later. It also
-// takes the device back key: in the main menu that opens the exit dialog, elsewhere it
-// acts like a tap on the button.
+// its action (custom event 15) runs the room's back action in the next frame (timer 0),
+// whether a tap, the back key or the race's round end raised it. It also takes the
+// device back key: in the main menu that opens the exit dialog, elsewhere it acts like
+// a tap on the button. At the end of the race and the birds-attack game it goes back
+// to where it was made, at rest size and frame 0.
 //
 // The rows that need only the shell are built in (every room of the menus, the parent
 // corner, the language screen and the mini-games); a game adds what needs its own code
 // through back_row(): the radio its exit flag, the race its camera offset.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -68,4 +71,5 @@ class button_back : public button_parent {
 
  private:
   bool refuses_touch() const;
+  std::uint64_t action_frame_ = 0;  // the frame of the last button action
 };

@@ -10,6 +10,7 @@
 #include "shell/globals.h"
 #include "shell/sound/snd.h"
 #include "shell/sound/snd_controller.h"
+#include "shell/touch/button_parent.h"
 #include "shell/utilities/utilities.h"
 
 namespace {
@@ -41,6 +42,10 @@ void game_over::on_create() {
     come_in();
   }
 }
+
+// The tap that ends the celebration may have pressed a game button whose release was
+// ignored; a round restarted by a routine would keep that button held for good.
+void game_over::on_destroy() { button_parent::release_all(); }
 
 void game_over::on_timer(int n) {
   if (n == 0) come_in();

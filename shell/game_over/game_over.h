@@ -2,7 +2,8 @@
 // The bear celebration at every second round end: the view dimmed, a bear in its
 // middle cheering ("action_1"), then waiting ("idle") until a tap anywhere, when it
 // claps ("action_2") and the next round starts. While it exists buttons ignore
-// releases, the back button and the hints rest, and round ends are ignored.
+// releases, the back button and the hints rest, and round ends are ignored. Its going
+// frees every button of `button_parent`: the tap that ends it may have landed on one.
 #include "shell/touch/mtObj.h"
 
 class game_over : public mtObj {
@@ -10,6 +11,7 @@ class game_over : public mtObj {
 
  public:
   void on_create() override;
+  void on_destroy() override;
   void on_timer(int n) override;
   void on_end_step() override;
   void on_global_press() override;

@@ -25,6 +25,16 @@ void button_parent::unblock_all() {
   plat::eng().with<button_parent>([](button_parent& b) { b.block_pressed = false; });
 }
 
+void button_parent::release_all() {
+  plat::eng().with<button_parent>([](button_parent& b) {
+    b.mouse_down = false;
+    b.block_pressed = false;
+    b.image_xscale = b.start_x_scale;
+    b.image_yscale = std::abs(b.image_xscale) * b.y_scale_sign;
+    b.state = 0;
+  });
+}
+
 void button_parent::on_touch_press() {
   if (block_pressed) return;
   plat::eng().with<button_parent>([](button_parent& b) { b.block_pressed = true; });
@@ -55,7 +65,7 @@ void button_parent::on_step() {
 }
 
 void button_parent::on_touch_release_over() {
-  // A release during the celebration keeps the button held.
+  // A release during the celebration keeps the button held until the celebration goes.
   if (plat::eng().exists<game_over>()) return;
   if (!mouse_down) return;
   unblock_all();

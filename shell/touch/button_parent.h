@@ -24,6 +24,10 @@ class button_parent : public mtObj {
   bool block_pressed = false;  // another button of this family is held
   int state = 0;               // 0 resting, 1 shrinking, 2 growing back
 
+  // Every button of the family back at rest: resting size, not held, no blocks. For
+  // overlays whose going would otherwise leave a button held for good.
+  static void release_all();
+
  protected:
   // Lets every button of the family take presses again.
   static void unblock_all();

@@ -43,6 +43,18 @@ inline Bytes fmt_body(std::uint16_t format, std::uint16_t channels, std::uint32_
   return b;
 }
 
+// The extensible layout: format 0xFFFE, the sub-format's tag first in its GUID.
+inline Bytes fmt_extensible_body(std::uint16_t sub_format, std::uint16_t channels, std::uint32_t rate,
+                                 std::uint16_t bits) {
+  Bytes b = fmt_body(0xFFFE, channels, rate, bits);
+  put16(b, 22);                          // size of the extension
+  put16(b, bits);                        // valid bits per sample
+  put32(b, channels == 2 ? 0x3u : 0x4u);  // speaker mask
+  put16(b, sub_format);
+  b.insert(b.end(), {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71});
+  return b;
+}
+
 inline Bytes samples_body(const std::vector<std::int16_t>& s) {
   Bytes b;
   for (std::int16_t v : s) put16(b, static_cast<std::uint16_t>(v));

@@ -169,7 +169,9 @@ TEST_F(DialogTest, NoticeClosesAfterThreeSecondsOrOnAPressOutsideIt) {
   game.step(10);
   game.press_room(1, 512 + 240, 287);  // just outside the scaled image
   game.step();
-  EXPECT_FALSE(e.exists<no_internet>());
+  EXPECT_TRUE(e.exists<no_internet>()) << "not in the press frame";
+  game.step();
+  EXPECT_FALSE(e.exists<no_internet>()) << "on the next frame";
 }
 
 TEST_F(DialogTest, NoticeForADownloadSpeaksAndShowsTheDownloadsLanguage) {

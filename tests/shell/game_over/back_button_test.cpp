@@ -1,6 +1,9 @@
 // The back button: its place per room, its actions and the device back key.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "platform/runtime/engine.h"
 #include "shell/services_globals.h"
 #include "shell/dialogs/exit_dialog.h"
@@ -19,6 +22,22 @@ using cycle::kGameRoom;
 // The language screen's list entry, reached by name.
 class btn_language : public plat::Instance {
   OBJECT(btn_language, plat::Instance)
+};
+
+// What the back button looks like once its room end has run.
+class at_room_end : public plat::Instance {
+  OBJECT(at_room_end, plat::Instance)
+
+ public:
+  button_back* back = nullptr;
+  double x = 0, y = 0, scale = 0, frame = 0;
+  void on_create() override { persistent = true; }
+  void on_room_end() override {
+    x = back->x;
+    y = back->y;
+    scale = back->image_xscale;
+    frame = back->image_index;
+  }
 };
 
 struct BackButtonTest : CycleTest {
@@ -90,14 +109,78 @@ TEST_F(BackButtonTest, FollowsTheCameraInTheRaceAndTheBirdsAttackAndGoesBackOnLe
   EXPECT_NEAR(back->image_xscale, 0.8, 1e-9);
 }
 
+// Only the race and the birds-attack game put the button back at its start at room
+// end; elsewhere it keeps its place, size and frame until the next room places it.
+TEST_F(BackButtonTest, RoomEndResetsTheButtonOnlyInTheRaceAndTheBirdsAttack) {
+  // Made after the button, so its room end runs after the button's.
+  auto* seen = e.create<at_room_end>(0, 0, 0, [&](at_room_end& s) { s.back = back; });
+  struct Case {
+    const char* room;
+    bool reset;
+  } cases[] = {{"room_g9", true}, {"room_g14", true}, {"room_pc_new", false}, {"room_g1", false},
+               {"room_g5", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    enter(c.room);
+    const double x = back->x, y = back->y, scale = back->image_xscale, frame = back->image_index;
+    enter("room_menu_old");
+    if (c.reset) {
+      EXPECT_NEAR(seen->x, back->xstart, 1e-9);
+      EXPECT_NEAR(seen->y, back->ystart, 1e-9);
+      EXPECT_NEAR(seen->scale, 0.8, 1e-9);
+      EXPECT_EQ(seen->frame, 0);
+    } else {
+      EXPECT_NEAR(seen->x, x, 1e-9);
+      EXPECT_NEAR(seen->y, y, 1e-9);
+      EXPECT_NEAR(seen->scale, scale, 1e-9);
+      EXPECT_EQ(seen->frame, frame);
+      EXPECT_NEAR(back->x, x, 1e-9) << "hidden where it stood";
+    }
+  }
+}
+
 TEST_F(BackButtonTest, TapInAGameRemovesThePlayersAndCreatesOneExitTransition) {
   e.create<player>(0, 0, 0);
   tap_room(back->x, back->y);
+  game.step();
   EXPECT_EQ(win_ends(), 1);
   EXPECT_FALSE(e.exists<player>());
   tap_room(back->x, back->y);
   game.step();
   EXPECT_EQ(win_ends(), 1) << "no second transition";
+}
+
+// The room's preparation runs with the button action, the back action in the next
+// frame, however the button action was raised.
+TEST_F(BackButtonTest, BackActionRunsTheFrameAfterTheButtonAction) {
+  std::uint64_t prepared = 0, acted = 0;
+  BackRow& row = back_row(kGameRoom);
+  row.prepare = [&] { prepared = e.frame_number(); };
+  row.action = [&] { acted = e.frame_number(); };
+  struct Case {
+    const char* what;
+    std::function<void()> raise;  // inputs for the next frame
+  } cases[] = {
+      {"tap", [&] {
+         game.press_room(0, back->x, back->y);
+         game.step();
+         game.release_room(0, back->x, back->y);
+       }},
+      {"back key", [&] { game.back(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prepared = acted = 0;
+    c.raise();
+    const std::uint64_t frame = e.frame_number();
+    game.step();
+    EXPECT_EQ(prepared, frame);
+    EXPECT_EQ(acted, 0u) << "not in the frame of the button action";
+    game.step();
+    EXPECT_EQ(acted, frame + 1);
+    game.step(3);
+    EXPECT_EQ(acted, frame + 1) << "once";
+  }
 }
 
 TEST_F(BackButtonTest, TouchIsRefusedWhileTheCelebrationOrANoticeIsUp) {

@@ -8,12 +8,22 @@
 #include "shell/game_over/game_over.h"
 #include "shell/globals.h"
 #include "shell/dialogs/no_internet.h"
+#include "shell/touch/button_parent.h"
 #include "tests/shell/game_over/cycle_fixture.h"
 
 namespace {
 
 using cycle::CycleTest;
 using cycle::kGameRoom;
+
+// A button of the game under test.
+class game_button : public button_parent {
+  OBJECT(game_button, button_parent)
+
+ public:
+  int actions = 0;
+  void on_user_event(int n) override { actions += n == 15; }
+};
 
 struct GameOverTest : CycleTest {
   game_over* bear() { return game.find<game_over>(); }
@@ -43,6 +53,44 @@ TEST_F(GameOverTest, CelebrationComesAtEverySecondRoundEndAndEachRoundRestarts) 
   EXPECT_EQ(celebrated, (std::vector<bool>{false, true, false, true, false, true}));
   EXPECT_TRUE(std::all_of(restarts.begin(), restarts.end(), [](const std::string& r) { return r == kGameRoom; }));
   EXPECT_FALSE(shell_globals().game_over_show);
+}
+
+// The tap that ends the celebration lands on a game button; the round restarts
+// through the game's routine, so nothing else would ever let that button go.
+TEST_F(GameOverTest, TapThatEndsTheCelebrationOnAButtonLeavesEveryButtonFreeForTheNextRound) {
+  const int img = g.add_image("square", 100, 100, 1, 50, 50);
+  auto make = [&](double x, double y) {
+    return e.create<game_button>(x, y, 0, [&](game_button& b) { b.sprite_index = img; });
+  };
+  game_button* tapped = make(150, 480);
+  game_button* other = make(870, 480);
+  shell_globals().game_over_show = true;
+  create_game_over();
+  ASSERT_TRUE(until_animation("idle"));
+
+  tap_room(tapped->x, tapped->y);
+  ASSERT_EQ(bear()->animation(), "action_2");
+  EXPECT_TRUE(tapped->mouse_down) << "the press reached the button";
+  EXPECT_EQ(tapped->actions, 0) << "its release is ignored while the bear is up";
+  EXPECT_TRUE(back->block_pressed);
+  ASSERT_TRUE(game.step_until([&] { return bear() == nullptr; }, 600));
+  ASSERT_EQ(restarts.size(), 1u);
+  ASSERT_EQ(e.room_name(), kGameRoom);
+
+  EXPECT_FALSE(tapped->mouse_down);
+  EXPECT_EQ(tapped->state, 0);
+  EXPECT_DOUBLE_EQ(tapped->image_xscale, tapped->start_x_scale);
+  EXPECT_DOUBLE_EQ(tapped->image_yscale, tapped->start_x_scale);
+  EXPECT_FALSE(other->block_pressed);
+  EXPECT_FALSE(back->block_pressed);
+
+  tap_room(other->x, other->y);
+  EXPECT_EQ(other->actions, 1) << "the next round's buttons take taps at once";
+  tap_room(tapped->x, tapped->y);
+  EXPECT_EQ(tapped->actions, 1);
+  tap_room(back->x, back->y);
+  game.step();
+  EXPECT_EQ(win_ends(), 1) << "the back arrow takes taps again";
 }
 
 TEST_F(GameOverTest, SecondRoundEndDuringTheCelebrationIsIgnored) {

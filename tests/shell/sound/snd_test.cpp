@@ -81,8 +81,6 @@ TEST_F(SoundTest, VoiceLinesQueueDropOrInterrupt) {
 TEST_F(SoundTest, LineThatPlaysNothingOrNearlyNothingHoldsTheQueueOneFrame) {
   shell_globals().current_mod = "de";
   game.write_file("de/gc_blue.wav", wav({}));
-  std::string broken = wav({});
-  broken.resize(broken.size() - 1000);
   struct Row {
     const char* what;
     std::optional<std::string> file;  // de/gc_red.wav
@@ -90,7 +88,7 @@ TEST_F(SoundTest, LineThatPlaysNothingOrNearlyNothingHoldsTheQueueOneFrame) {
   };
   const Row rows[] = {
       {"missing", std::nullopt, false},
-      {"truncated", broken, false},
+      {"no samples", wav({.frames = 0}), false},
       {"one sample", wav({.rate = 48000, .frames = 1}), true},
   };
   for (const Row& row : rows) {
@@ -211,7 +209,7 @@ TEST_F(SoundTest, FilesPlayByTheirExtension) {
   EXPECT_EQ(play_ogg_file(game.data_dir() + "/none.ogg"), plat::kNoSound);
 }
 
-TEST_F(SoundTest, WavFilesAreReadStrictly) {
+TEST_F(SoundTest, WavFilesPlayTheWholeSamplesTheyHold) {
   const std::string full = wav({});
   struct Row {
     const char* what;
@@ -222,7 +220,7 @@ TEST_F(SoundTest, WavFilesAreReadStrictly) {
       {"mono", full, 0.5},
       {"stereo, mixed down", wav({.channels = 2}), 0.5},
       {"LIST chunk before data", wav({.rate = 12000, .frames = 6000, .list_chunk = true}), 0.5},
-      {"truncated", full.substr(0, full.size() - 1000), 0},
+      {"cut short", full.substr(0, full.size() - 1001), 2499.0 / 6000},
       {"header only", full.substr(0, 44), 0},
       {"8-bit", wav({.bits = 8}), 0},
       {"not a WAV", std::string(200, 'x'), 0},

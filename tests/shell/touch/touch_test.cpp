@@ -3,6 +3,7 @@
 #include "shell/touch/align_ui.h"
 #include "shell/view/bg.h"
 #include "shell/touch/btn.h"
+#include "shell/touch/btn_restart.h"
 #include "shell/touch/button_parent.h"
 #include "shell/touch/draggable_parent.h"
 #include "shell/game_over/game_over.h"
@@ -154,19 +155,25 @@ TEST_F(TouchTest, WhileOneButtonIsHeldTheOthersIgnorePresses) {
   EXPECT_EQ(second->actions, 1);
 }
 
-TEST_F(TouchTest, ReleaseDuringTheCelebrationKeepsTheButtonHeld) {
+TEST_F(TouchTest, ReleaseDuringTheCelebrationKeepsTheButtonHeldUntilTheCelebrationGoes) {
   auto* b = at<pressable>(200, 200, 0);
   auto* other = at<pressable>(600, 200, 0);
   game.press_room(0, 200, 200);
   game.step();
   auto* bear = e.create<game_over>(0, 0, 0);
   game.release_room(0, 200, 200);
-  game.step();
+  game.step(3);
   EXPECT_EQ(b->actions, 0);
   EXPECT_TRUE(b->mouse_down);
-  e.destroy(bear);
+  EXPECT_LT(b->image_xscale, b->start_x_scale);
   tap(0, 600, 200);
-  EXPECT_EQ(other->actions, 0);  // still blocked
+  EXPECT_EQ(other->actions, 0) << "still blocked while the bear is up";
+  e.destroy(bear);
+  EXPECT_FALSE(b->mouse_down);
+  EXPECT_EQ(b->state, 0);
+  EXPECT_DOUBLE_EQ(b->image_xscale, b->start_x_scale);
+  tap(0, 600, 200);
+  EXPECT_EQ(other->actions, 1);
   tap(0, 200, 200);
   EXPECT_EQ(b->actions, 1);
 }
@@ -228,6 +235,45 @@ TEST_F(TouchTest, DragFollowsTheFingerWithItsGrabOffsetUntilRelease) {
   game.step();
   EXPECT_EQ(p->drag, 0);
   EXPECT_NEAR(p->x, 400, 1e-9);
+}
+
+// The mix-colours game sounds its resting cans through this hook.
+TEST_F(TouchTest, DragStartHookRunsOncePerGrab) {
+  int grabs = 0;
+  draggable_parent::set_drag_start_hook([&] { ++grabs; });
+  auto* p = at<piece>(200, 200, 0);
+  game.press_room(0, 200, 200);
+  game.step();
+  EXPECT_EQ(grabs, 1);
+  game.move_room(0, 300, 250);
+  game.step(5);
+  EXPECT_EQ(grabs, 1) << "not again while dragging";
+  game.release_room(0, 300, 250);
+  game.step();
+  tap(1, p->x, p->y);
+  EXPECT_EQ(grabs, 2);
+  p->enabled = 0;
+  tap(0, p->x, p->y);
+  EXPECT_EQ(grabs, 2) << "a piece that cannot be picked up is not grabbed";
+}
+
+TEST_F(TouchTest, RestartButtonRestartsTheCurrentRoomOnItsAction) {
+  int builds = 0;
+  e.find_room("t")->on_create([&] { ++builds; });
+  auto* r = at<btn_restart>(300, 300, 0);
+  EXPECT_DOUBLE_EQ(r->image_xscale, 0.6);
+  EXPECT_DOUBLE_EQ(r->image_yscale, 0.6);
+  EXPECT_FALSE(r->btn_auto_align);
+  game.press_room(0, 300, 300);
+  game.step();
+  game.release_room(0, 300, 300);
+  game.step(7);
+  EXPECT_EQ(builds, 0) << "the action waits for the squash";
+  EXPECT_TRUE(e.exists<btn_restart>());
+  game.step();
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(e.room_name(), "t");
+  EXPECT_FALSE(e.exists<btn_restart>()) << "the room was built afresh";
 }
 
 TEST_F(TouchTest, GlobalInstanceGetsOnePressAndTwoReleases) {
