@@ -28,6 +28,8 @@ struct ShellGlobals {
   bool blockMultyTouch = false;
   bool is_right_captcha = false;
   plat::InstId captcha_caller = plat::kNoInstance;
+  std::string roome;             // where a right answer leads: "room_pc" the parent corner, "" none
+  bool key_block = true;         // false while the parental gate is up: two colour games ignore taps
   int last_sound = -1;           // sound handle of the last localized voice
   bool game_over_show = false;
   double col_numb = 0;

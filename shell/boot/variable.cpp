@@ -57,6 +57,8 @@ void variable::on_create() {
   g.blockMultyTouch = false;
   g.is_right_captcha = false;
   g.captcha_caller = plat::kNoInstance;
+  g.roome.clear();
+  g.key_block = true;
   g.last_sound = -1;
   g.game_over_show = false;
   g.col_numb = 0;

@@ -77,6 +77,8 @@ TEST_F(AssetGen, BadManifestEntriesAreRefusedWithTheirName) {
       {{{"images", {{"spr_a", with("shape", "star")}}}}, "spr_a"},
       {{{"images", {{"spr_a", with("width", 0)}}}}, "spr_a"},
       {{{"images", {{"spr_a", with("origin", "middle")}}}}, "spr_a"},
+      {{{"images", {{"spr_a", with("label", json::array({"0", "1"}))}}}}, "spr_a"},
+      {{{"images", {{"spr_a", with("label", json::array({1}))}}}}, "spr_a"},
       {{{"sounds", {{"snd_a", {{"group", "game"}}}}}}, "snd_a"},
       {{{"sounds", {{"snd_a", {{"say", "hi"}, {"voice", "en -w /tmp/x"}}}}}}, "snd_a"},
       {{{"sounds", {{"snd_a", {{"tone", {{"freq", 5}, {"ms", 100}}}}}}}}, "snd_a"},
@@ -91,6 +93,16 @@ TEST_F(AssetGen, BadManifestEntriesAreRefusedWithTheirName) {
       EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
     }
   }
+}
+
+TEST_F(AssetGen, ALabelListGivesEachFrameItsOwnText) {
+  json e = box("#112233", 3);
+  e["label"] = json::array({"0", "1", "2"});
+  asset_gen::Manifest m;
+  asset_gen::read_manifest({{"images", {{"spr_digits", e}}}}, "m.json", m);
+  ASSERT_EQ(m.images.size(), 1u);
+  EXPECT_EQ(m.images[0].frame_labels, (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(m.images[0].label, "");
 }
 
 TEST_F(AssetGen, TwoManifestsCannotMakeTheSameFile) {

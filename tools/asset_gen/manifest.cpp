@@ -95,8 +95,13 @@ ImageSpec read_image(const std::string& where, const std::string& name, const js
       fail(where, "\"origin\" is \"centre\" or [x, y] in pixels");
     }
   }
-  if (v.contains("label")) {
-    if (!v["label"].is_string()) fail(where, "\"label\" is a text");
+  if (v.contains("label") && v["label"].is_array()) {
+    img.frame_labels = per_frame<std::string>(where, v, "label", img.frames, [&](const json& l) {
+      if (!l.is_string()) fail(where, "a label is a text");
+      return l.get<std::string>();
+    });
+  } else if (v.contains("label")) {
+    if (!v["label"].is_string()) fail(where, "\"label\" is a text or a list of one per frame");
     img.label = v["label"].get<std::string>();
   }
   return img;

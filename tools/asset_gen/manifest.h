@@ -38,6 +38,7 @@ struct ImageSpec {
   std::vector<Rgba> colours;  // one per frame
   std::vector<Shape> shapes;  // one per frame
   std::string label;          // drawn on every frame, with the frame number when there are several
+  std::vector<std::string> frame_labels;  // one per frame, drawn as written; empty: `label`
   nlohmann::json source;      // the entry as written, to tell whether it changed
 
   // Where the strip goes, relative to the asset dir: "img/<name>.png" or the path itself.

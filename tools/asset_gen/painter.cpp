@@ -84,8 +84,12 @@ TTF_Font* Painter::font(int pt) {
 
 void Painter::draw_label(SDL_Surface* strip, int frame_x, const ImageSpec& spec, int frame) {
   std::string text = spec.label;
+  if (!spec.frame_labels.empty()) {
+    text = spec.frame_labels[frame];
+  } else if (!text.empty() && spec.frames > 1) {
+    text += " " + std::to_string(frame);
+  }
   if (text.empty() || !has_font()) return;
-  if (spec.frames > 1) text += " " + std::to_string(frame);
 
   const Rgba fill = spec.colours[frame];
   SDL_Color ink{fill.r, fill.g, fill.b, 255};
