@@ -61,7 +61,27 @@ void GlGraphics::flush() {
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
   ++calls_;
+  if (measuring_) pixels_ += batch_pixels();
   batch_.clear();
+}
+
+double GlGraphics::batch_pixels() const {
+  GLint vp[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, vp);
+  // From drawing units to pixels: the projection maps onto [-1, 1], the viewport onto pixels.
+  const double sx = proj_[0] * vp[2] / 2.0, sy = proj_[5] * vp[3] / 2.0;
+  double area = 0;
+  for (size_t k = 0; k + 2 < batch_.size(); k += 3) {
+    const BatchVertex &a = batch_[k], &b = batch_[k + 1], &c = batch_[k + 2];
+    area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
+  }
+  return area * std::abs(sx * sy);
+}
+
+void GlGraphics::finish() {
+  if (!alive_) return;
+  flush();
+  glFinish();
 }
 
 void GlGraphics::apply_blend() {

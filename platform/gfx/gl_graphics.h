@@ -125,6 +125,9 @@ class GlGraphics : public Graphics {
   void set_multisample(int) override {}
   void set_vsync(bool on) override;
   std::uint64_t draw_calls() const override { return calls_; }
+  void set_measuring(bool on) override { measuring_ = on; }
+  double pixels_filled() const override { return pixels_; }
+  void finish() override;
 
  protected:
   void load_pixels(int image, ImageInfo& info) const override;
@@ -221,6 +224,10 @@ class GlGraphics : public Graphics {
   int program_ = 0;
   std::array<float, 16> proj_{};
   std::uint64_t calls_ = 0, frame_calls_ = 0, calls_at_frame_ = 0;
+  bool measuring_ = false;
+  double pixels_ = 0;  // covered by the batches' triangles while measuring
+  // The pixels the batch's triangles cover in the bound output.
+  double batch_pixels() const;
 
   Fbo surface_, screen_;
   int surface_req_w_ = 0, surface_req_h_ = 0;  // 0: follow the view's port

@@ -377,7 +377,22 @@ void Engine::run_draw(Phase ph) {
   }
 }
 
+void Engine::set_measuring(bool on) {
+  measuring_ = on;
+  if (gfx_) gfx_->set_measuring(on);
+}
+
 void Engine::frame() {
+  using clock = std::chrono::steady_clock;
+  const bool measure = measuring_;
+  clock::time_point t0, t1, t2;
+  std::uint64_t calls0 = 0;
+  double pixels0 = 0;
+  if (measure) {
+    t0 = clock::now();
+    calls0 = gfx_->draw_calls();
+    pixels0 = gfx_->pixels_filled();
+  }
   run_hooks(Hook::FrameStart);
   // Answers that arrive during delivery wait for the next frame.
   std::deque<AsyncEvent> answers;
@@ -405,6 +420,7 @@ void Engine::frame() {
   if (!pending_) run_hooks(Hook::Particles);
   if (!pending_) run_phase(Phase::Animation);
   if (!pending_) run_phase(Phase::EndStep);
+  if (measure) t1 = clock::now();
   if (!pending_) {
     gfx_->begin_frame();
     const Phase draws[] = {Phase::DrawBegin, Phase::Draw, Phase::DrawEnd, Phase::Gui, Phase::GuiEnd};
@@ -415,6 +431,14 @@ void Engine::frame() {
     }
     if (!pending_) run_hooks(Hook::ScreenEnd);
     gfx_->end_frame();
+    if (measure) gfx_->finish();
+  }
+  if (measure) {
+    t2 = clock::now();
+    cost_.logic_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    cost_.draw_ms = std::chrono::duration<double, std::milli>(t2 - t1).count();
+    cost_.draw_calls = gfx_->draw_calls() - calls0;
+    cost_.pixels = gfx_->pixels_filled() - pixels0;
   }
   for (int n = 0; pending_ && n < kMaxChainedRoomChanges; ++n) change_room();
   pending_ = nullptr;

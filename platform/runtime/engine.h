@@ -50,6 +50,17 @@ struct EngineConfig {
 // overlays (ads, system prompts) draw there, above everything the game draws.
 enum class Hook { FrameStart, Physics, Paths, Particles, FrameEnd, ScreenEnd };
 
+// What one frame cost, while the engine measures (`Engine::set_measuring`): CPU time of
+// the logic phases (asynchronous answers to end step, physics, paths, particles and
+// animation included) and of the drawing phases (draw begin to screen layer end,
+// waiting for the GPU at the end), the draw calls and the pixels the draws covered.
+struct FrameCost {
+  double logic_ms = 0;
+  double draw_ms = 0;
+  std::uint64_t draw_calls = 0;
+  double pixels = 0;
+};
+
 class Engine {
  public:
   explicit Engine(EngineConfig cfg = {});
@@ -215,11 +226,20 @@ class Engine {
   double display_to_room_y(double py) const;
 
   Graphics& gfx() { return *gfx_; }
-  void set_graphics(std::shared_ptr<Graphics> g) { gfx_ = std::move(g); }
+  void set_graphics(std::shared_ptr<Graphics> g) {
+    gfx_ = std::move(g);
+    if (gfx_ && measuring_) gfx_->set_measuring(true);
+  }
 
   // Asks the run to end after this frame.
   void quit() { quit_ = true; }
   bool quit_requested() const { return quit_; }
+
+  // Frame costs: off by default, and nothing is measured or waited for while off.
+  void set_measuring(bool on);
+  bool measuring() const { return measuring_; }
+  // The cost of the last frame run while measuring.
+  const FrameCost& frame_cost() const { return cost_; }
 
  private:
   enum class Phase { BeginStep, Timers, Keys, Step, Motion, Animation, EndStep, DrawBegin, Draw, DrawEnd, Gui, GuiEnd };
@@ -240,6 +260,8 @@ class Engine {
   std::map<int, std::vector<std::unique_ptr<Instance>>> stash_;  // left persistent rooms
   RoomDef* current_ = nullptr;
   RoomDef* pending_ = nullptr;
+  bool measuring_ = false;
+  FrameCost cost_;
   const RoomDef* code_first_ = nullptr;
   std::vector<std::unique_ptr<Instance>> list_;
   std::unordered_map<InstId, Instance*> by_id_;

@@ -240,6 +240,13 @@ class Graphics {
   // Draw calls issued since start (GL draws; 0 for backends without them).
   virtual std::uint64_t draw_calls() const = 0;
 
+  // --- Measuring (off by default; the engine turns it on for bench/rooms) ---
+  // While on, a backend adds up the pixels its draws cover (blended or not, each
+  // draw's triangles counted once), and `finish` waits until the GPU is done.
+  virtual void set_measuring(bool on) { (void)on; }
+  virtual double pixels_filled() const { return 0; }  // since start, while measuring
+  virtual void finish() {}
+
  protected:
   // Backends read their pixels here the first time an image's shape is needed.
   virtual void load_pixels(int image, ImageInfo& info) const;

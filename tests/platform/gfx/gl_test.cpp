@@ -378,3 +378,30 @@ void main() { o_col = u_colour; }
 }
 
 }  // namespace
+
+TEST_F(Gl, MeasuredFrameCountsItsDrawsAndThePixelsTheyCover) {
+  std::array<std::uint8_t, 4> c{200, 0, 0, 255};
+  write_png(dir / "img/s.png", strip(128, 128, {c}), 128, 128);
+  auto idx = with_index(
+      R"({"images":{"spr_s":{"file":"img/s.png","frames":1,"xorig":64,"yorig":64,"width":128,"height":128}}})");
+  engine->set_graphics(idx);
+  engine->define_room("rm_cost", 640, 400);
+  engine->start("rm_cost");
+  plat::View& v = engine->view();
+  v.x = 0, v.y = 0, v.w = 640, v.h = 400, v.port_w = kW, v.port_h = kH;
+  engine->create<sprite_probe>(300, 200, 0, [&](sprite_probe& s) { s.sprite_index = idx->find_image("spr_s"); });
+
+  engine->frame();
+  EXPECT_EQ(idx->pixels_filled(), 0) << "nothing is counted while off";
+  EXPECT_EQ(engine->frame_cost().draw_calls, 0u);
+
+  engine->set_measuring(true);
+  engine->frame();
+  const plat::FrameCost& cost = engine->frame_cost();
+  EXPECT_EQ(cost.draw_calls, idx->frame_draw_calls());
+  // The sprite at half size through the port, then the surface copied to the screen.
+  EXPECT_NEAR(cost.pixels, 64 * 64 + kW * kH, 1);
+  EXPECT_GT(cost.draw_ms, 0);
+  engine->set_measuring(false);
+  engine->set_graphics(display->graphics());
+}

@@ -1,0 +1,289 @@
+// The frame cost of every room that has content, headless at 1280 x 720, through the
+// real game: the boot runs first from a prepared data folder (English chosen, not a
+// first launch), then each room is entered in turn, left to settle, and measured over
+// its frames with a tap a second on its touch-aware instances in turn.
+//   bench_rooms [--room NAME] [--frames N]
+// One row per room: median logic ms, draw ms, draw calls and megapixels per frame, and
+// the raw cost of filling as many blended pixels in one draw call (the baseline).
+#include <GLES3/gl3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/app.h"
+#include "platform/runtime/display.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/run_config.h"
+#include "shell/boot/room_goto_f.h"
+#include "shell/dialogs/exit_dialog.h"
+#include "shell/game.h"
+#include "shell/touch/mtObj.h"
+#include "shell/view/bg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kW = 1280, kH = 720;
+constexpr int kSettle = 60;
+
+struct Row {
+  std::string room;
+  std::string note;  // why nothing was measured, or what happened
+  int frames = 0;
+  double logic_ms = 0, draw_ms = 0, calls = 0, mpix = 0, raw_ms = 0;
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// A tap a second on the room's own touch-aware instances, in turn.
+void tap_pattern(plat::Engine& e, int frame, int& next) {
+  const int phase = frame % 60;
+  if (phase != 0 && phase != 5) return;
+  std::vector<const plat::Instance*> targets;
+  e.with<mtObj>([&](mtObj& m) {
+    if (!m.persistent && m.visible) targets.push_back(&m);
+  });
+  if (targets.empty()) return;
+  const plat::Instance* t = targets[next % targets.size()];
+  const plat::View& v = e.view();
+  const double dx = v.w != 0 ? (t->x - v.x) * e.display_w() / v.w : 0;
+  const double dy = v.h != 0 ? (t->y - v.y) * e.display_h() / v.h : 0;
+  if (phase == 0) {
+    e.input().press(0, dx, dy);
+  } else {
+    e.input().release(0, dx, dy);
+    ++next;
+  }
+}
+
+// Runs the frames of one row in the current room; stops early when the room is left.
+Row measure(plat::Engine& e, const std::string& name, int frames, bool taps) {
+  Row row;
+  row.room = name;
+  std::vector<double> logic, draw, calls, pix;
+  int next = 0;
+  e.set_measuring(true);
+  for (int f = 0; f < frames; ++f) {
+    if (taps) tap_pattern(e, f, next);
+    e.frame();
+    if (e.room_name() != name) {
+      row.note = "left for " + e.room_name() + " after " + std::to_string(f + 1) + " frames";
+      break;
+    }
+    const plat::FrameCost& c = e.frame_cost();
+    logic.push_back(c.logic_ms);
+    draw.push_back(c.draw_ms);
+    calls.push_back(static_cast<double>(c.draw_calls));
+    pix.push_back(c.pixels / 1e6);
+  }
+  e.set_measuring(false);
+  row.frames = static_cast<int>(logic.size());
+  row.logic_ms = median(logic);
+  row.draw_ms = median(draw);
+  row.calls = median(calls);
+  row.mpix = median(pix);
+  return row;
+}
+
+bool has_content(plat::Engine& e, const plat::RoomDef& r) {
+  if (!r.placed.empty() || !r.creation_code.empty()) return true;
+  // Rooms drawn by the persistent objects alone (the room's background) count too.
+  if (const bg* b = e.first<bg>(); b && b->visible && b->sprite_index >= 0) return true;
+  bool drawn = false;
+  e.with<plat::Instance>([&](plat::Instance& i) {
+    if (!i.persistent) drawn = true;
+  });
+  return drawn;
+}
+
+// The raw cost of filling `pixels` blended pixels in one draw call: as many 1280 x 720
+// quads as it takes, drawn into a texture of that size.
+class RawFill {
+ public:
+  bool init() {
+    const char* vs = "#version 300 es\nin vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }\n";
+    const char* fs =
+        "#version 300 es\nprecision mediump float; out vec4 c; void main() { c = vec4(0.8, 0.4, 0.2, 0.5); }\n";
+    prog_ = glCreateProgram();
+    for (auto [kind, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+      GLuint s = glCreateShader(kind);
+      glShaderSource(s, 1, &src, nullptr);
+      glCompileShader(s);
+      glAttachShader(prog_, s);
+      glDeleteShader(s);
+    }
+    glBindAttribLocation(prog_, 0, "p");
+    glLinkProgram(prog_);
+    GLint ok = 0;
+    glGetProgramiv(prog_, GL_LINK_STATUS, &ok);
+    glGenTextures(1, &tex_);
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex_, 0);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    return ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+
+  double ms(double pixels) {
+    if (pixels <= 0) return 0;
+    // Whole screens, then one band of the screen's width for the rest.
+    std::vector<float> v;
+    double left = pixels;
+    while (left > 0) {
+      const double part = std::min(left, static_cast<double>(kW) * kH);
+      const float top = 1.0f - static_cast<float>(2.0 * part / (static_cast<double>(kW) * kH));
+      const float q[12] = {-1, 1, 1, 1, 1, top, -1, 1, 1, top, -1, top};
+      v.insert(v.end(), q, q + 12);
+      left -= part;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, kW, kH);
+    glUseProgram(prog_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    std::vector<double> times;
+    for (int k = 0; k < 15; ++k) {
+      glFinish();
+      const auto t0 = std::chrono::steady_clock::now();
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 2));
+      glFinish();
+      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return median(times);
+  }
+
+ private:
+  GLuint prog_ = 0, tex_ = 0, fbo_ = 0, vao_ = 0, vbo_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string only;
+  int frames = 300;
+  for (int k = 1; k < argc; ++k) {
+    const std::string a = argv[k];
+    if (a == "--room" && k + 1 < argc) {
+      only = argv[++k];
+    } else if (a == "--frames" && k + 1 < argc) {
+      frames = std::max(1, std::atoi(argv[++k]));
+    } else {
+      std::fprintf(stderr, "usage: bench_rooms [--room NAME] [--frames N]\n");
+      return 2;
+    }
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+  const fs::path data = fs::temp_directory_path() / ("colours-bench-rooms-" + std::to_string(getpid()));
+  fs::create_directories(data);
+  std::ofstream(data / "lang_new.ini") << "[main]\nlang=en\nnew_lang=0\n";
+  std::ofstream(data / "first_start.txt") << "kek";
+
+  plat::RunConfig rc;
+  rc.headless = true;
+  rc.data_dir = data.string();
+  rc.asset_dir = COLOURS_BENCH_ASSET_DIR;
+  rc.device_language = "en";
+  plat::EngineConfig ec;
+  ec.seeded = true;
+  ec.seed = 1;
+  ec.frame_clock = true;
+  ec.display_w = kW;
+  ec.display_h = kH;
+  plat::Engine engine(ec);
+  plat::setup_engine(engine, rc);
+  std::unique_ptr<plat::Display> display = plat::make_display();
+  plat::DisplayOptions dopt;
+  dopt.headless = true;
+  dopt.width = kW;
+  dopt.height = kH;
+  std::string error;
+  if (!display->open(dopt, error)) {
+    std::fprintf(stderr, "bench_rooms: %s\n", error.c_str());
+    return 1;
+  }
+  plat::use_graphics(engine, display->graphics());
+  register_game(engine);
+  engine.start(kFirstRoom);
+
+  std::vector<Row> rows;
+  // The start room is measured as the boot runs through it.
+  if (only.empty() || only == kFirstRoom) rows.push_back(measure(engine, kFirstRoom, 60 * 30, false));
+  for (int n = 0; n < 60 * 30 && engine.room_name() == kFirstRoom; ++n) engine.frame();
+  if (engine.room_name() == kFirstRoom) {
+    std::fprintf(stderr, "bench_rooms: the boot did not leave the start room\n");
+    return 1;
+  }
+
+  for (const auto& r : engine.rooms()) {
+    if (r->name == kFirstRoom || (!only.empty() && r->name != only)) continue;
+    room_goto_f(r->name);
+    for (int n = 0; n < 3 && engine.room_name() != r->name; ++n) engine.frame();
+    if (engine.room_name() != r->name) {
+      rows.push_back({r->name, "cannot be entered alone (went on to " + engine.room_name() + ")"});
+      continue;
+    }
+    if (!has_content(engine, *r)) {
+      if (!only.empty()) rows.push_back({r->name, "no content yet"});
+      continue;
+    }
+    for (int n = 0; n < kSettle && engine.room_name() == r->name; ++n) engine.frame();
+    if (engine.room_name() != r->name) {
+      rows.push_back({r->name, "left by itself for " + engine.room_name() + " while settling"});
+      continue;
+    }
+    rows.push_back(measure(engine, r->name, frames, true));
+    // The main menu's exit dialog, opened by the back key.
+    if (only.empty() && (r->name == "room_menu_old" || r->name == "room_menu_new")) {
+      engine.input().key_down(plat::kKeyBack);
+      engine.frame();
+      engine.input().key_up(plat::kKeyBack);
+      for (int n = 0; n < kSettle; ++n) engine.frame();
+      if (engine.exists<exit_dialog>()) {
+        Row d = measure(engine, r->name, frames, false);
+        d.room += " + exit_dialog";
+        rows.push_back(d);
+      }
+    }
+  }
+
+  RawFill raw;
+  const bool raw_ok = raw.init();
+  std::printf("bench_rooms: %dx%d headless, %d frames per room (medians per frame)\n", kW, kH, frames);
+  std::printf("%-32s %9s %9s %7s %8s %9s %7s\n", "room", "logic ms", "draw ms", "calls", "Mpixels", "raw ms",
+              "frames");
+  for (Row& r : rows) {
+    if (r.frames == 0) {
+      std::printf("%-32s %s\n", r.room.c_str(), r.note.empty() ? "nothing measured" : r.note.c_str());
+      continue;
+    }
+    r.raw_ms = raw_ok ? raw.ms(r.mpix * 1e6) : 0;
+    std::printf("%-32s %9.3f %9.3f %7.0f %8.2f %9.3f %7d %s\n", r.room.c_str(), r.logic_ms, r.draw_ms, r.calls,
+                r.mpix, r.raw_ms, r.frames, r.note.c_str());
+  }
+  std::error_code rm;
+  fs::remove_all(data, rm);
+  return 0;
+}
