@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/gfx/gl_internal.h"
+#include "platform/runtime/named_shaders.h"
 #include "platform/runtime/engine.h"
 
 namespace plat {
@@ -147,6 +148,7 @@ bool GlGraphics::init(std::string& error) {
     alive_ = false;
     return false;
   }
+  for (const NamedShader& n : named_shaders()) add_shader(n.name, n.fragment, "");
   in_gui_ = true;
   bind_output();
   glClearColor(0, 0, 0, 1);

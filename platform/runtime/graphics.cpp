@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/runtime/instance.h"
+#include "platform/runtime/named_shaders.h"
 
 namespace plat {
 
@@ -409,6 +410,10 @@ void RecordingGraphics::draw_target_stretched(int target, double x, double y, do
     record("draw_target_stretched " + std::to_string(target) + " " + num(x) + " " + num(y) + " " + num(w) + " " +
            num(h));
   }
+}
+
+RecordingGraphics::RecordingGraphics() {
+  for (const NamedShader& n : named_shaders()) shaders_.push_back(n.name);
 }
 
 int RecordingGraphics::add_shader(const std::string& name, const std::string&, const std::string&) {

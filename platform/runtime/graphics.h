@@ -271,6 +271,8 @@ constexpr int kGearSize = 64;
 // Keeps a log of what was drawn, for logic tests and headless runs without GL.
 class RecordingGraphics : public Graphics {
  public:
+  // Knows the named shaders from the start, as the GL backend does.
+  RecordingGraphics();
   // A 1 x 1 image of `frames` frames.
   int add_image(const std::string& name, int frames);
   // An image with a size, frames and origin (pixels unknown: its shape is its rectangle).

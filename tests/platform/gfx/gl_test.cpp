@@ -377,6 +377,26 @@ void main() { o_col = u_colour; }
   EXPECT_NEAR((left + right) / 2.0, 100, 4) << "centred on x";
 }
 
+TEST_F(Gl, RectCutOutKeepsTheInsideWithASoftEdge) {
+  const int s = gl->find_shader("shd_rectCutOutSmooth");
+  ASSERT_GT(s, 0) << "a named shader is there from the start";
+  int t = gl->create_target(40, 40);
+  gl->set_target(t);
+  gl->set_uniform(gl->shader_uniform(s, "v_rect"), {10, 10, 30, 30});
+  gl->set_uniform(gl->shader_uniform(s, "f_border"), {4});
+  gl->set_shader(s);
+  gl->set_colour(plat::kWhite);
+  gl->draw_rect(0, 0, 40, 40, false);
+  gl->reset_shader();
+  gl->reset_target();
+  Pixels px = gl->read_target(t);
+  EXPECT_EQ(rgba_at(px, 40, 5, 20)[3], 0) << "outside";
+  EXPECT_EQ(rgba_at(px, 40, 20, 20)[3], 255) << "deep inside";
+  const int edge = rgba_at(px, 40, 11, 20)[3];
+  EXPECT_GT(edge, 40);
+  EXPECT_LT(edge, 160) << "within the soft border";
+}
+
 }  // namespace
 
 TEST_F(Gl, MeasuredFrameCountsItsDrawsAndThePixelsTheyCover) {

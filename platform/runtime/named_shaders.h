@@ -1,0 +1,20 @@
+#pragma once
+// The game's named shaders. Every graphics backend makes them when it starts, so game
+// code finds them by name (`Graphics::find_shader`) and only sets their uniforms. Each
+// takes the default vertex shader's `v_uv`, `v_col` and `v_pos` (drawing units).
+//
+//   shd_rectCutOutSmooth  keeps what lies inside the rectangle "v_rect" (left, top,
+//                         right, bottom, drawing units), its alpha rising from 0 at an
+//                         edge to full "f_border" units inside; drops what lies outside.
+#include <vector>
+
+namespace plat {
+
+struct NamedShader {
+  const char* name;
+  const char* fragment;  // GLSL ES 3.00
+};
+
+const std::vector<NamedShader>& named_shaders();
+
+}  // namespace plat
