@@ -256,7 +256,7 @@ TEST_F(MadeAssets, ASkeletonMadeFromPicturesLoadsWithItsMotions) {
   manifest({{"skeletons", {{"spr_hand", {{"file", "skel/spr_hand.json"}, {"make", hand_skeleton()}}},
                            {"sd/hands/hand.json", {{"make", hand_skeleton()}}}}}});
   asset_gen::Report r = asset_gen::generate(opt_);
-  for (const char* rel : {"skel/spr_hand.json", "skel/spr_hand.png", "sd/hands/hand.json", "sd/hands/hand.png"})
+  for (const char* rel : {"skel/spr_hand.json", "skel/spr_hand_atlas.png", "sd/hands/hand.json", "sd/hands/hand_atlas.png"})
     EXPECT_TRUE(fs::is_regular_file(opt_.out_dir / rel)) << rel;
   std::ifstream idx(opt_.out_dir / "skeletons.json");
   EXPECT_EQ(json::parse(idx)["skeletons"], (json{{"spr_hand", {{"file", "skel/spr_hand.json"}}}}));

@@ -295,8 +295,10 @@ bool is_safe_relative_path(const std::string& path) {
 }
 
 std::string skeleton_atlas_path(const SkeletonSpec& s) {
+  // Not "<name>.png": the GL graphics names a loaded image by its file's stem, and an atlas
+  // named like its built-in skeleton would be found in the skeleton's place.
   std::string f = s.file;
-  return f.substr(0, f.size() - 5) + ".png";
+  return f.substr(0, f.size() - 5) + "_atlas.png";
 }
 
 namespace {
@@ -371,7 +373,7 @@ json skeleton_document(const SkeletonSpec& sk) {
   json doc = json::object();
   std::string stem = skeleton_atlas_path(sk);
   stem = stem.substr(stem.rfind('/') + 1);
-  doc["name"] = sk.name.empty() ? stem.substr(0, stem.size() - 4) : sk.name;
+  doc["name"] = sk.name.empty() ? stem.substr(0, stem.size() - 10) : sk.name;
   json regions = json::object();
   int i = 0;
   for (const auto& [name, r] : sk.build["regions"].items()) regions[name] = {cell * i++, 0, cell, cell};

@@ -111,7 +111,7 @@ Rgba parse_colour(const std::string& text);
 // The image entries of a made skeleton's atlas regions, one frame per region, and its
 // JSON in the skeleton format with ready-made motions turned into keys.
 std::vector<ImageSpec> skeleton_region_images(const SkeletonSpec& s);
-std::string skeleton_atlas_path(const SkeletonSpec& s);  // the JSON's path with ".png"
+std::string skeleton_atlas_path(const SkeletonSpec& s);  // the JSON's path, "_atlas.png" for ".json"
 nlohmann::json skeleton_document(const SkeletonSpec& s);
 
 }  // namespace asset_gen
