@@ -66,7 +66,10 @@ class Brush {
     shape(cx - 1.5 * s, cy - 1.1 * s, cx + 1.5 * s, cy + 0.8 * s, col, [&](double x, double y) {
       double d = 1e9;
       for (const auto& p : parts) d = std::min(d, std::hypot(x - (cx + p.dx * s), y - (cy + p.dy * s)) - p.r * s);
-      return std::max(d, y - (cy + 0.55 * s));  // flat underside
+      // A rounded base joins the puffs underneath.
+      const double bx = std::clamp(x, cx - 1.0 * s, cx + 1.0 * s);
+      d = std::min(d, std::hypot(x - bx, y - (cy + 0.3 * s)) - 0.3 * s);
+      return d;
     });
   }
   void sun(double cx, double cy, double r, Rgba col) {

@@ -8,9 +8,9 @@
 #include "platform/gfx/sdl_display.h"
 #include "platform/runtime/engine.h"
 #include "platform/app/app.h"
-#include "shell/exit_dialog.h"
-#include "shell/game_over.h"
-#include "shell/no_internet.h"
+#include "shell/dialogs/exit_dialog.h"
+#include "shell/game_over/game_over.h"
+#include "shell/dialogs/no_internet.h"
 #include "tests/support/gl_display.h"
 #include "tests/support/test_game.h"
 
