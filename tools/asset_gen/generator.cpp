@@ -225,12 +225,18 @@ class Run {
     if (!claimed_.count(atlas)) {
       std::string key = "atlas " + maker_identity() + " " + sk.build.dump() + fonts_key();
       output(atlas, key, [&](const fs::path& to, std::string&) {
-        const int cell = regions.front().width;
-        Surface strip(SDL_CreateRGBSurfaceWithFormat(0, cell * static_cast<int>(regions.size()), cell, 32,
+        const int cell = regions.front().width, pad = kAtlasPad, stride = cell + 2 * pad;
+        Surface strip(SDL_CreateRGBSurfaceWithFormat(0, stride * static_cast<int>(regions.size()), cell + 2 * pad, 32,
                                                      SDL_PIXELFORMAT_RGBA32));
         if (!strip) return false;
-        for (size_t i = 0; i < regions.size(); ++i)
-          put_canvas(strip.get(), static_cast<int>(i) * cell, painter_.paint_frame(regions[i], 0));
+        for (size_t i = 0; i < regions.size(); ++i) {
+          const Canvas c = painter_.paint_frame(regions[i], 0);
+          Canvas padded(stride, cell + 2 * pad);
+          for (int y = 0; y < padded.h; ++y)
+            for (int x = 0; x < padded.w; ++x)
+              padded.at(x, y) = c.at(std::clamp(x - pad, 0, cell - 1), std::clamp(y - pad, 0, cell - 1));
+          put_canvas(strip.get(), static_cast<int>(i) * stride, padded);
+        }
         return save_png(strip.get(), to);
       });
       atlases_.push_back({atlas, static_cast<int>(regions.size())});

@@ -294,6 +294,8 @@ bool is_safe_relative_path(const std::string& path) {
   return true;
 }
 
+const int kAtlasPad = 2;
+
 std::string skeleton_atlas_path(const SkeletonSpec& s) {
   // Not "<name>.png": the GL graphics names a loaded image by its file's stem, and an atlas
   // named like its built-in skeleton would be found in the skeleton's place.
@@ -376,7 +378,8 @@ json skeleton_document(const SkeletonSpec& sk) {
   doc["name"] = sk.name.empty() ? stem.substr(0, stem.size() - 10) : sk.name;
   json regions = json::object();
   int i = 0;
-  for (const auto& [name, r] : sk.build["regions"].items()) regions[name] = {cell * i++, 0, cell, cell};
+  for (const auto& [name, r] : sk.build["regions"].items())
+    regions[name] = {(cell + 2 * kAtlasPad) * i++ + kAtlasPad, kAtlasPad, cell, cell};
   doc["atlas"] = {{"image", stem}, {"regions", regions}};
   for (const char* k : {"bones", "slots", "skins"}) {
     if (!sk.build.contains(k)) fail(where, std::string("a made skeleton needs \"") + k + "\"");

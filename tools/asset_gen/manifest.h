@@ -111,7 +111,9 @@ Rgba parse_colour(const std::string& text);
 // The image entries of a made skeleton's atlas regions, one frame per region, and its
 // JSON in the skeleton format with ready-made motions turned into keys.
 std::vector<ImageSpec> skeleton_region_images(const SkeletonSpec& s);
-std::string skeleton_atlas_path(const SkeletonSpec& s);  // the JSON's path, "_atlas.png" for ".json"
+std::string skeleton_atlas_path(const SkeletonSpec& s);
+// Pixels around each atlas cell, copies of its edge, so that filtering never reaches a neighbour.
+extern const int kAtlasPad;  // the JSON's path, "_atlas.png" for ".json"
 nlohmann::json skeleton_document(const SkeletonSpec& s);
 
 }  // namespace asset_gen

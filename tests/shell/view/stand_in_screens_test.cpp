@@ -7,9 +7,12 @@
 
 #include "platform/gfx/sdl_display.h"
 #include "platform/runtime/engine.h"
+#include "platform/skeleton/skeleton_library.h"
+#include "platform/skeleton/skeleton_state.h"
 #include "platform/app/app.h"
 #include "shell/dialogs/exit_dialog.h"
 #include "shell/game_over/game_over.h"
+#include "shell/hints/hand_help.h"
 #include "shell/dialogs/no_internet.h"
 #include "tests/support/gl_display.h"
 #include "tests/support/test_game.h"
@@ -17,6 +20,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Shows a built-in image or skeleton by name, playing its default animation.
+class shown : public plat::Instance {
+  OBJECT(shown, plat::Instance)
+};
 
 struct Shot {
   std::vector<std::uint8_t> px;
@@ -83,6 +91,26 @@ TEST(StandInScreens, LogoDialogNoticeAndBear) {
   game.step(20);
   const Shot bear = take(*display, "celebration_bear");
   EXPECT_GT(coloured(bear), 2000);
+  e.destroy_all<game_over>();
+
+  // The hint hand at its press, and the transition with its panels closed.
+  const double cx = e.room()->width / 2.0, cy = e.room()->height / 2.0;
+  e.create<hand_help>(cx, cy, -1000);
+  game.step(14);
+  take(*display, "hint_hand");
+  e.destroy_all<hand_help>();
+  shown* t = e.create<shown>(cx, cy, -1000);
+  t->sprite_index = e.gfx().find_image("spr_transition");
+  ASSERT_TRUE(plat::skeletons().is_skeleton(t->sprite_index));
+  game.step(1);
+  ASSERT_NE(plat::skeletons().state(*t), nullptr);
+  plat::skeletons().state(*t)->set_animation("start");
+  game.step(27);  // "start" loops: just before its end the panels have met
+  const Shot closed = take(*display, "transition");
+  // The night-sky panels cover the middle of the screen.
+  const auto middle = test::rgba_at(closed.px, closed.w, closed.w / 2 - 200, closed.h / 2 + 200);
+  EXPECT_LT(middle[0], 90);
+  EXPECT_LT(middle[1], 90);
 }
 
 }  // namespace
