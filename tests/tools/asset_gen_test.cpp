@@ -27,6 +27,7 @@ class AssetGen : public testing::Test {
     opt_.source_dir = src();
     opt_.out_dir = root_ / "out";
     opt_.font = COLOURS_TEST_LABEL_FONT;
+    opt_.emoji_font = COLOURS_TEST_EMOJI_FONT;
     opt_.manifests = {src() / "m.json"};
   }
   void TearDown() override { fs::remove_all(root_); }

@@ -89,7 +89,9 @@ TEST(AssetIndex, FilledStandInsShowEachFrameInItsColour) {
     ASSERT_FALSE(px.empty());
     for (int f = 0; f < img.frames; ++f) {
       auto shape = img.shapes[f];
-      if (shape == asset_gen::Shape::frame || shape == asset_gen::Shape::arrow) continue;
+      if (img.pictured(f) || shape == asset_gen::Shape::none || shape == asset_gen::Shape::frame ||
+          shape == asset_gen::Shape::arrow)
+        continue;
       // Above the label, inside every filled shape.
       EXPECT_EQ(pixel(px, w, f * img.width + img.width / 2, img.height / 5), img.colours[f]) << "frame " << f;
     }

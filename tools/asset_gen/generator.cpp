@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -100,18 +101,34 @@ std::string depfile_escape(const fs::path& p) {
 class Run {
  public:
   explicit Run(const Options& o)
-      : o_(o), cache_(o.out_dir), painter_(o.font), sounds_(o.out_dir / ".stand_in_tmp") {}
+      : o_(o),
+        cache_(o.out_dir),
+        painter_(PainterFonts{o.font, o.emoji_font, o.all_labels}),
+        sounds_(o.out_dir / ".stand_in_tmp") {}
 
   Report go() {
     Manifest m;
     for (const auto& path : o_.manifests) read_manifest(read_json(path), path.filename().string(), m);
     if (!o_.font.empty() && !painter_.has_font())
       report_.warnings.push_back("font " + o_.font.string() + " not found: images get no labels");
+    auto pictured = [](const ImageSpec& i) {
+      return std::any_of(i.layers.begin(), i.layers.end(), [](const auto& l) { return !l.empty(); });
+    };
+    bool any_picture = std::any_of(m.images.begin(), m.images.end(), pictured);
+    for (const auto& sk : m.skeletons)
+      if (!sk.build.is_null())
+        for (const auto& r : skeleton_region_images(sk)) any_picture = any_picture || pictured(r);
+    if (any_picture && !painter_.has_emoji())
+      report_.warnings.push_back("emoji font " +
+                                 (o_.emoji_font.empty() ? std::string("not given") : o_.emoji_font.string() + " not found") +
+                                 " (fonts-noto-color-emoji): pictures fall back to their entry's shape");
     shipped_ = find_shipped(o_.source_dir, report_.warnings);
 
     json sprites = json::object(), sounds = json::object(), skeletons = json::object();
     for (const auto& img : m.images) image(img, sprites);
     for (const auto& snd : m.sounds) sound(snd, sounds);
+    for (const auto& sk : m.skeletons)
+      if (!sk.build.is_null()) make_skeleton(sk);
     for (const auto& [rel, from] : shipped_.files) {
       if (claimed_.count(rel)) continue;
       if (rel.rfind("img/", 0) == 0 || rel.rfind("sounds/", 0) == 0)
@@ -119,12 +136,14 @@ class Run {
       ship(rel, from);
     }
     for (const auto& sk : m.skeletons) {
+      if (sk.name.empty()) continue;
       if (!produced_.count(sk.file))
         throw GenerateError("skeleton \"" + sk.name + "\": " + sk.file + " is not under " + o_.source_dir.string());
       skeletons[sk.name] = {{"file", sk.file}};
     }
 
     index("sprites.json", {{"images", sprites}});
+    if (!o_.contact_sheet.empty()) contact_sheet(m);
     index("sounds.json", {{"sounds", sounds}});
     index("skeletons.json", {{"skeletons", skeletons}});
     report_.removed = cache_.remove_stale();
@@ -170,8 +189,7 @@ class Run {
       ship(rel, real->second);
       if (is_built_in_name(img.name)) real_size(img, real->second, frame_w, frame_h);
     } else {
-      std::string key = "image " + maker_identity() + " " + img.source.dump() +
-                        " font " + (painter_.has_font() ? copy_key(o_.font) : "none");
+      std::string key = "image " + maker_identity() + " " + img.source.dump() + fonts_key();
       output(rel, key, [&](const fs::path& to, std::string&) {
         Surface strip = painter_.paint(img);
         return strip && save_png(strip.get(), to);
@@ -186,6 +204,90 @@ class Run {
         {"width", frame_w},
         {"height", frame_h},
     };
+  }
+
+  std::string fonts_key() const {
+    return std::string(" font ") + (painter_.has_font() ? copy_key(o_.font) : "none") + " emoji " +
+           (painter_.has_emoji() ? copy_key(o_.emoji_font) : "none") + (o_.all_labels ? " labels" : "");
+  }
+
+  // A skeleton made from pictures: its atlas, one cell per region, and its JSON beside it.
+  // Real files at either path win, as for images.
+  void make_skeleton(const SkeletonSpec& sk) {
+    const std::string atlas = skeleton_atlas_path(sk);
+    const auto regions = skeleton_region_images(sk);
+    for (const std::string& rel : {atlas, sk.file}) {
+      auto real = shipped_.files.find(rel);
+      if (real == shipped_.files.end()) continue;
+      claimed_.insert(rel);
+      ship(rel, real->second);
+    }
+    if (!claimed_.count(atlas)) {
+      std::string key = "atlas " + maker_identity() + " " + sk.build.dump() + fonts_key();
+      output(atlas, key, [&](const fs::path& to, std::string&) {
+        const int cell = regions.front().width, pad = kAtlasPad, stride = cell + 2 * pad;
+        Surface strip(SDL_CreateRGBSurfaceWithFormat(0, stride * static_cast<int>(regions.size()), cell + 2 * pad, 32,
+                                                     SDL_PIXELFORMAT_RGBA32));
+        if (!strip) return false;
+        for (size_t i = 0; i < regions.size(); ++i) {
+          const Canvas c = painter_.paint_frame(regions[i], 0);
+          Canvas padded(stride, cell + 2 * pad);
+          for (int y = 0; y < padded.h; ++y)
+            for (int x = 0; x < padded.w; ++x)
+              padded.at(x, y) = c.at(std::clamp(x - pad, 0, cell - 1), std::clamp(y - pad, 0, cell - 1));
+          put_canvas(strip.get(), static_cast<int>(i) * stride, padded);
+        }
+        return save_png(strip.get(), to);
+      });
+      atlases_.push_back({atlas, static_cast<int>(regions.size())});
+    }
+    if (!claimed_.count(sk.file)) {
+      const std::string text = skeleton_document(sk).dump(1) + "\n";
+      output(sk.file, "skeleton " + maker_identity() + " " + text, [&](const fs::path& to, std::string&) {
+        std::error_code ec;
+        fs::create_directories(to.parent_path(), ec);
+        return write_if_changed(to, text) != Write::failed;
+      });
+    }
+  }
+
+  // Every image's first frame on a grid with its name under it, on a chequered ground that
+  // shows white and clear pictures alike.
+  void contact_sheet(const Manifest& m) {
+    struct Item {
+      std::string name, rel;
+      int frames;
+    };
+    std::vector<Item> items;
+    for (const auto& img : m.images) items.push_back({img.name, img.output_path(), img.frames});
+    for (const auto& [rel, frames] : atlases_) items.push_back({rel, rel, 1});  // the whole atlas
+    constexpr int kCell = 180, kPic = 150, kCols = 8;
+    const int rows = (static_cast<int>(items.size()) + kCols - 1) / kCols;
+    Surface sheet(SDL_CreateRGBSurfaceWithFormat(0, kCell * kCols, kCell * std::max(rows, 1), 32, SDL_PIXELFORMAT_RGBA32));
+    if (!sheet) throw GenerateError("cannot make the contact sheet");
+    SDL_FillRect(sheet.get(), nullptr, SDL_MapRGBA(sheet->format, 255, 255, 255, 255));
+    for (size_t i = 0; i < items.size(); ++i) {
+      const int cx = static_cast<int>(i % kCols) * kCell, cy = static_cast<int>(i / kCols) * kCell;
+      for (int y = 0; y < kPic; y += 10)
+        for (int x = 0; x < kPic; x += 10) {
+          SDL_Rect r{cx + 15 + x, cy + 4 + y, std::min(10, kPic - x), std::min(10, kPic - y)};
+          std::uint8_t v = ((x + y) / 10) % 2 ? 214 : 236;
+          SDL_FillRect(sheet.get(), &r, SDL_MapRGBA(sheet->format, v, v, v, 255));
+        }
+      Surface img(IMG_Load((o_.out_dir / items[i].rel).c_str()));
+      if (img) {
+        const int fw = img->w / std::max(1, items[i].frames), fh = img->h;
+        const double s = std::min(static_cast<double>(kPic) / fw, static_cast<double>(kPic) / fh);
+        SDL_Rect from{0, 0, fw, fh};
+        SDL_Rect to{cx + 15 + static_cast<int>((kPic - fw * s) / 2), cy + 4 + static_cast<int>((kPic - fh * s) / 2),
+                    std::max(1, static_cast<int>(fw * s)), std::max(1, static_cast<int>(fh * s))};
+        SDL_SetSurfaceBlendMode(img.get(), SDL_BLENDMODE_BLEND);
+        SDL_BlitScaled(img.get(), &from, sheet.get(), &to);
+      }
+      painter_.write(sheet.get(), SDL_Rect{cx, cy + kPic + 4, kCell, kCell - kPic - 4}, items[i].name,
+                     SDL_Color{20, 20, 20, 255}, 14);
+    }
+    if (!save_png(sheet.get(), o_.contact_sheet)) throw GenerateError("cannot write " + o_.contact_sheet.string());
   }
 
   // Real art keeps the manifest's frame count; its frame size comes from the file.
@@ -236,6 +338,7 @@ class Run {
     inputs.insert(inputs.end(), shipped_.dirs.begin(), shipped_.dirs.end());
     for (const auto& [rel, from] : shipped_.files) inputs.push_back(from);
     if (painter_.has_font()) inputs.push_back(o_.font);
+    if (painter_.has_emoji()) inputs.push_back(o_.emoji_font);
     for (const auto& p : inputs) d << " \\\n  " << depfile_escape(fs::absolute(p));
     d << "\n";
     if (write_if_changed(o_.depfile, d.str()) == Write::failed)
@@ -249,6 +352,7 @@ class Run {
   Shipped shipped_;
   std::set<std::string> claimed_;   // shipped files that replace a stand-in
   std::set<std::string> produced_;  // every output of this run
+  std::vector<std::pair<std::string, int>> atlases_;  // made skeleton atlases and their cells
   Report report_;
 };
 

@@ -19,6 +19,9 @@ struct Options {
   std::filesystem::path source_dir;  // assets/: manifests at the top, shipped files in its folders
   std::filesystem::path out_dir;     // the asset dir the game reads
   std::filesystem::path font;        // label font; empty leaves labels out
+  std::filesystem::path emoji_font;  // colour emoji font of pictures; without it pictures fall back to shapes
+  bool all_labels = false;           // debugging: every image carries its entry's name
+  std::filesystem::path contact_sheet;  // optional: one PNG with every image's first frame and name
   std::vector<std::filesystem::path> manifests;
   std::filesystem::path stamp;    // optional: rewritten at the end of every good run
   std::filesystem::path depfile;  // optional: the inputs read, as a make rule for `stamp`

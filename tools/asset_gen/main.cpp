@@ -1,5 +1,5 @@
 // asset_gen: makes the stand-in assets of the game (see docs/assets.md).
-//   asset_gen --src DIR --out DIR [--font TTF] [--stamp FILE --depfile FILE] MANIFEST...
+//   asset_gen --src DIR --out DIR [--font TTF] [--emoji-font TTF] [--labels] [--contact-sheet PNG] [--stamp FILE --depfile FILE] MANIFEST...
 #include <cstring>
 #include <iostream>
 
@@ -10,7 +10,7 @@ namespace {
 
 int usage(const char* why) {
   std::cerr << "asset_gen: " << why << "\n"
-            << "usage: asset_gen --src DIR --out DIR [--font TTF] [--stamp FILE --depfile FILE] MANIFEST...\n";
+            << "usage: asset_gen --src DIR --out DIR [--font TTF] [--emoji-font TTF] [--labels] [--contact-sheet PNG] [--stamp FILE --depfile FILE] MANIFEST...\n";
   return 2;
 }
 
@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     if (a == "--src") ok = value(o.source_dir);
     else if (a == "--out") ok = value(o.out_dir);
     else if (a == "--font") ok = value(o.font);
+    else if (a == "--emoji-font") ok = value(o.emoji_font);
+    else if (a == "--labels") o.all_labels = true;
+    else if (a == "--contact-sheet") ok = value(o.contact_sheet);
     else if (a == "--stamp") ok = value(o.stamp);
     else if (a == "--depfile") ok = value(o.depfile);
     else if (a.rfind("--", 0) == 0) return usage(("unknown option " + a).c_str());

@@ -3,6 +3,7 @@
 // sections "images", "sounds" and "skeletons" (format in docs/assets.md).
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,7 +21,24 @@ struct Rgba {
   bool operator==(const Rgba&) const = default;
 };
 
-enum class Shape { rect, round_rect, circle, frame, arrow };
+// `none` leaves the frame clear (a picture alone); `arrow_button` is a disc with a white
+// arrow; `scene` paints a background, `wheel` a ring of coloured slices.
+enum class Shape { none, rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel };
+
+enum class Scene { meadow, sea, sky, room, night, beach, road };
+
+// One emoji picture placed in a frame, with its recolouring.
+struct PictureLayer {
+  std::string glyphs;       // one glyph sequence, UTF-8
+  double x = 0.5, y = 0.5;  // centre, as shares of the frame's width and height
+  double scale = 1;         // 1 fits the frame inside its margin
+  std::optional<Rgba> tint, silhouette;
+  bool grey = false, shading = false, mirror = false;
+  int outline = 0;          // pixels of a dark edge around the picture
+  double angle = 0;         // degrees, counter-clockwise
+  double turn = 0;          // degrees added over the strip (frame f of n: turn * f / n)
+  double pulse = 0;         // scale swings by this share, once over the strip
+};
 
 // A name without "/" is a built-in asset listed in the index ("spr_banner"); a name with "/"
 // is a file path under the asset dir that the game opens itself ("sd/bg/3.png").
@@ -37,8 +55,19 @@ struct ImageSpec {
   int xorig = 0, yorig = 0;   // pixels, when not centred
   std::vector<Rgba> colours;  // one per frame
   std::vector<Shape> shapes;  // one per frame
+  std::vector<std::vector<PictureLayer>> layers;  // one list per frame, drawn over the shape
+  double margin = 0;          // share of the frame kept clear around the pictures
+  Scene scene = Scene::sky;   // for Shape::scene
+  std::vector<Rgba> palette;  // optional colours of the scene or the wheel's slices
+  double turn = 0;            // the wheel's degrees over the strip
+  bool ad_mark = false;       // "Ad" in the corner of filled frames: a stand-in advert
   std::string label;          // drawn on every frame, with the frame number when there are several
   std::vector<std::string> frame_labels;  // one per frame, drawn as written; empty: `label`
+
+  // Whether the frame shows a picture or a painting, which never carries a label.
+  bool pictured(int frame) const {
+    return !layers[frame].empty() || shapes[frame] == Shape::scene || shapes[frame] == Shape::wheel;
+  }
   nlohmann::json source;      // the entry as written, to tell whether it changed
 
   // Where the strip goes, relative to the asset dir: "img/<name>.png" or the path itself.
@@ -61,8 +90,9 @@ struct SoundSpec {
 // A built-in skeleton: its name and its JSON file relative to the asset dir. The files
 // themselves are shipped sources (or generated images) at that path.
 struct SkeletonSpec {
-  std::string name;
+  std::string name;      // empty for a skeleton made only at a path
   std::string file;
+  nlohmann::json build;  // when not null: the skeleton to make (docs/assets.md), its atlas from pictures
 };
 
 struct Manifest {
@@ -77,5 +107,13 @@ void read_manifest(const nlohmann::json& doc, const std::string& origin, Manifes
 
 // "#RRGGBB" or "#RRGGBBAA"; throws ManifestError otherwise.
 Rgba parse_colour(const std::string& text);
+
+// The image entries of a made skeleton's atlas regions, one frame per region, and its
+// JSON in the skeleton format with ready-made motions turned into keys.
+std::vector<ImageSpec> skeleton_region_images(const SkeletonSpec& s);
+std::string skeleton_atlas_path(const SkeletonSpec& s);
+// Pixels around each atlas cell, copies of its edge, so that filtering never reaches a neighbour.
+extern const int kAtlasPad;  // the JSON's path, "_atlas.png" for ".json"
+nlohmann::json skeleton_document(const SkeletonSpec& s);
 
 }  // namespace asset_gen

@@ -2,6 +2,7 @@
 // the OpenGL ES display and written to the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -51,8 +52,12 @@ TEST(GateScreenshot, TheOpenGateOverTheDimmedMenu) {
   const std::vector<std::uint8_t> px = test::read_png(path, w, h);
   ASSERT_EQ(w, 1024);
   ASSERT_EQ(h, 575);
-  // The menu's background #DDF1FB under black at half alpha, outside the panel.
-  EXPECT_TRUE(near(test::rgba_at(px, w, 60, 520), 0x6F797E, 6));
+  // The menu's painted sky (light blue, or a white cloud) under black at half alpha,
+  // outside the panel.
+  const auto dimmed = test::rgba_at(px, w, 60, 520);
+  EXPECT_LE(std::max({dimmed[0], dimmed[1], dimmed[2]}), 134);
+  EXPECT_GE(dimmed[2], dimmed[0]);
+  EXPECT_GE(dimmed[2], 90);
   // The panel, a digit button, the close button.
   EXPECT_TRUE(near(test::rgba_at(px, w, 300, 150), 0xFFF1D0, 6));
   const buton_cap* digit = game.find<buton_cap>();

@@ -57,12 +57,13 @@ TEST(Screenshot, OldMainMenuShowsItsBackground) {
   ASSERT_FALSE(px.empty());
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 360);
-  // Picture 0's colour, #DDF1FB; the menu's own pieces may cover part of it.
+  // Picture 0 is a painted sky, light blue from top to bottom; the menu's own pieces, the
+  // clouds and the sun may cover part of it.
   long matching = 0;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const auto p = test::rgba_at(px, w, x, y);
-      matching += std::abs(p[0] - 0xDD) <= 2 && std::abs(p[1] - 0xF1) <= 2 && std::abs(p[2] - 0xFB) <= 2;
+      matching += p[2] >= 220 && p[2] > p[0] + 12 && p[1] > p[0];
     }
   }
   const long total = static_cast<long>(w) * h;
