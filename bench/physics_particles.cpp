@@ -108,7 +108,7 @@ void physics_bench(int frames) {
   for (int round = 0; round < rounds; ++round) {
     for (int k = 0; k < 1000; ++k) {
       // A trajectory-like sweep over the piles and the air above them.
-      const double x = 100 + (k * 2.3 + round) , y = 100 + 620 * std::abs(std::sin(k * 0.01));
+      const double x = 100 + (k * 2.3 + round), y = 100 + 620 * std::abs(std::sin(k * 0.01));
       found += plat::physics()->overlaps_at(*sensor, x, y, bench_block::static_type()) != nullptr;
     }
   }

@@ -17,7 +17,9 @@ constexpr int kWigglePeriod = 15;  // frames per turn of θ
 const std::array<std::array<double, 2>, kWigglePeriod>& wiggle_table() {
   static const auto t = [] {
     std::array<std::array<double, 2>, kWigglePeriod> a{};
-    for (int k = 0; k < kWigglePeriod; ++k) a[k] = {std::sin(2 * kPi * k / kWigglePeriod), std::cos(2 * kPi * k / kWigglePeriod)};
+    for (int k = 0; k < kWigglePeriod; ++k) {
+      a[k] = {std::sin(2 * kPi * k / kWigglePeriod), std::cos(2 * kPi * k / kWigglePeriod)};
+    }
     return a;
   }();
   return t;

@@ -193,9 +193,8 @@ bool add_polygon_fixture(Instance& inst, const std::vector<PhysPoint>& pts, cons
     turned += std::atan2(cross, e1x * e2x + e1y * e2y);
     area += a.x * b.y - b.x * a.y;
   }
-  if (ok && (std::abs(std::abs(turned) - 2 * kPi) > 1e-6 || std::abs(area) / 2 / (s * s) < b2_linearSlop * b2_linearSlop)) {
-    ok = false;
-  }
+  const double area_m2 = std::abs(area) / 2 / (s * s);
+  if (ok && (std::abs(std::abs(turned) - 2 * kPi) > 1e-6 || area_m2 < b2_linearSlop * b2_linearSlop)) ok = false;
   if (!ok) {
     refuse("polygon fixture refused: not convex");
     return false;

@@ -85,7 +85,9 @@ TEST_F(ParticlesTest, BurstsFillTheirRegion) {
       EXPECT_LE(p.x, c.x2);
       EXPECT_GE(p.y, c.y1);
       EXPECT_LE(p.y, c.y2);
-      if (c.shape == plat::EmitterShape::Ellipse) EXPECT_LE(std::hypot(p.x - 400, p.y - 300), 60 + 1e-9);
+      if (c.shape == plat::EmitterShape::Ellipse) {
+        EXPECT_LE(std::hypot(p.x - 400, p.y - 300), 60 + 1e-9);
+      }
       minx = std::min(minx, p.x), maxx = std::max(maxx, p.x);
     }
     EXPECT_GT(maxx - minx, (c.x2 - c.x1) * 0.9);  // spread over the whole width
@@ -346,7 +348,9 @@ TEST_F(ParticlesTest, SystemsDrawAmongTheInstancesByDepthInOneCallPerTextureAndB
   bool instance_seen = false;
   for (const std::string& c : rec.calls) {
     instance_seen = instance_seen || c.rfind("draw_instance", 0) == 0;
-    if (instance_seen) EXPECT_NE(c.rfind("draw_primitive_textured", 0), 0u) << "drawn after an instance";
+    if (instance_seen) {
+      EXPECT_NE(c.rfind("draw_primitive_textured", 0), 0u) << "drawn after an instance";
+    }
   }
 }
 
