@@ -1,6 +1,7 @@
 #pragma once
 // 2D physics: one world per room that declares one (RoomDef::world), made when the
-// room starts being built and dropped with it at every room change and restart.
+// room starts being built and dropped with it at every room change and restart. A
+// persistent room that is left keeps its world, unstepped, until it comes back.
 //
 // Units: room pixels, degrees and seconds (60 frames); each world converts to metres
 // with its own scale (px per metre). Rotation is the physics rotation: degrees,

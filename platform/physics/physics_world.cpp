@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/physics/physics_internal.h"
 #include "platform/runtime/engine.h"
@@ -12,10 +13,15 @@ constexpr int kMaxSteps = 16;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
-// The current room's world, kept between the room's build and its drop.
+// Each room's world, from the room's build to its drop; a persistent room that is left
+// keeps its world, unstepped, with its instances.
 struct PhysicsRooms {
-  std::unique_ptr<PhysicsWorld> current;
+  std::map<const RoomDef*, std::unique_ptr<PhysicsWorld>> worlds;
   bool installed = false;
+  PhysicsWorld* current() const {
+    auto it = has_engine() ? worlds.find(eng().room()) : worlds.end();
+    return it == worlds.end() ? nullptr : it->second.get();
+  }
 };
 
 bool finite(double v) { return std::isfinite(v); }
@@ -179,7 +185,7 @@ Instance* PhysicsWorld::overlaps_at(const Instance& tester, double x, double y, 
 PhysicsWorld* physics() {
   if (!has_engine()) return nullptr;
   PhysicsRooms* r = eng().find_global<PhysicsRooms>();
-  return r ? r->current.get() : nullptr;
+  return r ? r->current() : nullptr;
 }
 
 void install_physics(Engine& e) {
@@ -188,19 +194,33 @@ void install_physics(Engine& e) {
   rooms.installed = true;
   PhysicsRooms* r = &rooms;
   e.add_hook(Hook::RoomBuild, [r, &e] {
-    r->current.reset();
     const RoomDef* room = e.room();
-    if (!room || !room->world) return;
+    if (!room) return;
+    r->worlds.erase(room);
+    if (!room->world) return;
     const RoomWorld& w = *room->world;
     if (!finite(w.gravity_x) || !finite(w.gravity_y) || !finite(w.scale) || w.scale <= 0) {
       refuse("the world of " + room->name + " has a bad gravity or scale; the room has none");
       return;
     }
-    r->current = std::make_unique<PhysicsWorld>(w.gravity_x, w.gravity_y, w.scale);
+    r->worlds[room] = std::make_unique<PhysicsWorld>(w.gravity_x, w.gravity_y, w.scale);
   });
-  e.add_hook(Hook::RoomDrop, [r] { r->current.reset(); });
+  e.add_hook(Hook::RoomDrop, [r, &e] {
+    const RoomDef* left = e.room();
+    auto it = r->worlds.find(left);
+    if (it == r->worlds.end()) return;
+    if (!e.room_kept(*left)) {
+      r->worlds.erase(it);
+      return;
+    }
+    // Instances that go on to the next room leave the kept world.
+    std::vector<PhysicsBody*> bodies = it->second->impl().bodies;
+    for (PhysicsBody* b : bodies) {
+      if (b->owner->persistent) b->release();
+    }
+  });
   e.add_hook(Hook::Physics, [r] {
-    if (r->current) r->current->frame();
+    if (PhysicsWorld* w = r->current()) w->frame();
   });
 }
 

@@ -50,8 +50,8 @@ struct EngineConfig {
 // overlays (ads, system prompts) draw there, above everything the game draws.
 // RoomBuild runs when a room starts being built, before its placed instances and its
 // creation code (room() is already the new room); RoomDrop runs once a room change has
-// freed the instances it drops, before the next room is built (the physics world lives
-// between the two).
+// freed the instances it drops or kept them (room_kept), while room() is still the room
+// left (the physics world lives between the two).
 enum class Hook { FrameStart, Physics, Paths, Particles, FrameEnd, ScreenEnd, RoomBuild, RoomDrop };
 
 // Something drawn among the room's instances by depth that is not an instance itself
@@ -104,6 +104,8 @@ class Engine {
   bool room_change_pending() const { return pending_ != nullptr; }
   bool room_persistent(const RoomDef& r) const;
   void set_room_persistent(const RoomDef& r, bool on);
+  // True while a persistent room that was left keeps its instances for its return.
+  bool room_kept(const RoomDef& r) const { return stash_.count(r.index) != 0; }
   // Makes the start room's creation code run before its placed instances.
   void set_creation_code_first(const RoomDef& r) { code_first_ = &r; }
 

@@ -388,6 +388,30 @@ TEST_F(PhysicsTest, NoBodyOutlivesItsInstanceOrItsRoom) {
   EXPECT_TRUE(game.has_debug_line("physics: box fixture refused: this room has no physics world"));
 }
 
+TEST_F(PhysicsTest, AKeptRoomKeepsItsWorldUnsteppedUntilItComesBack) {
+  game.start("phys");
+  e.set_room_persistent(*e.find_room("phys"), true);
+  make_floor();
+  thing* t = make(400, 100);
+  ASSERT_TRUE(plat::add_box_fixture(*t, 20, 20, 0, 0, solid()));
+  thing* traveller = make(200, 100);
+  traveller->persistent = true;
+  ASSERT_TRUE(plat::add_box_fixture(*traveller, 20, 20, 0, 0, solid()));
+  game.step(10);
+  plat::PhysicsWorld* w = plat::physics();
+  const double y = t->y;
+  e.room_goto("plain");
+  game.step(31);
+  EXPECT_EQ(plat::physics(), nullptr);
+  EXPECT_EQ(t->y, y);
+  EXPECT_FALSE(plat::has_body(*traveller));
+  e.room_goto("phys");
+  game.step(2);
+  EXPECT_EQ(plat::physics(), w);
+  EXPECT_EQ(w->body_count(), 2u);
+  EXPECT_GT(t->y, y);
+}
+
 TEST_F(PhysicsTest, ADeactivatedBodyNeitherCollidesNorMovesUntilActivated) {
   game.start("phys");
   make_floor();
