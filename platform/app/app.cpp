@@ -10,6 +10,7 @@
 
 #include "platform/app/script.h"
 #include "platform/app/state.h"
+#include "platform/physics/physics.h"
 #include "platform/runtime/display.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/settings.h"
@@ -42,6 +43,7 @@ void setup_engine(Engine& engine, const RunConfig& rc) {
   std::string path = cfg.settings_path;
   if (path.empty() && fs::exists(cfg.data_dir + "/platform.ini")) path = cfg.data_dir + "/platform.ini";
   if (!path.empty()) s.load(path);
+  install_physics(engine);
 }
 
 void use_graphics(Engine& engine, std::shared_ptr<Graphics> gfx) {

@@ -226,6 +226,16 @@ std::vector<Instance*> Engine::inactive() const {
 
 void Engine::add_hook(Hook h, std::function<void()> fn) { hooks_[h].push_back(std::move(fn)); }
 
+void Engine::add_drawn(DepthDrawn* d) {
+  if (d && std::find(drawn_.begin(), drawn_.end(), d) == drawn_.end()) drawn_.push_back(d);
+}
+
+void Engine::remove_drawn(DepthDrawn* d) {
+  drawn_.erase(std::remove(drawn_.begin(), drawn_.end(), d), drawn_.end());
+  // The frame's order may be in use by the drawing: leave a gap, not a shift.
+  std::replace(drawn_order_.begin(), drawn_order_.end(), d, static_cast<DepthDrawn*>(nullptr));
+}
+
 void Engine::run_hooks(Hook h) {
   auto it = hooks_.find(h);
   if (it == hooks_.end()) return;
@@ -352,8 +362,31 @@ void Engine::run_draw(Phase ph) {
     if (!std::is_sorted(draw_order_.begin(), draw_order_.end(), before)) {
       std::sort(draw_order_.begin(), draw_order_.end(), before);
     }
+    drawn_order_ = drawn_;
+    std::sort(drawn_order_.begin(), drawn_order_.end(), [](const DepthDrawn* a, const DepthDrawn* b) {
+      return a->draw_depth() != b->draw_depth() ? a->draw_depth() > b->draw_depth()
+                                                : a->draw_order() < b->draw_order();
+    });
   }
+  // Non-instances draw in the room drawing only, merged by depth and creation order.
+  size_t next_drawn = 0;
+  auto draw_others_before = [&](const Instance* i) {
+    if (ph != Phase::Draw) return;
+    while (next_drawn < drawn_order_.size()) {
+      DepthDrawn* d = drawn_order_[next_drawn];
+      if (!d) {
+        ++next_drawn;
+        continue;
+      }
+      if (i && (d->draw_depth() < i->depth || (d->draw_depth() == i->depth && d->draw_order() > i->order_))) {
+        return;
+      }
+      ++next_drawn;
+      if (d->draw_now()) d->draw();
+    }
+  };
   for (Instance* i : draw_order_) {
+    draw_others_before(i);
     if (!i->alive_ || !i->active_ || !i->visible) continue;
     switch (ph) {
       case Phase::DrawBegin:
@@ -375,6 +408,7 @@ void Engine::run_draw(Phase ph) {
         break;
     }
   }
+  draw_others_before(nullptr);
 }
 
 void Engine::set_measuring(bool on) {
@@ -478,6 +512,7 @@ void Engine::change_room() {
   draw_dirty_ = true;
   // Dropped instances are freed without their destroy handlers.
   dropped.clear();
+  run_hooks(Hook::RoomDrop);
   current_ = target;
   auto st = stash_.find(target->index);
   if (st != stash_.end() && target != left) {
@@ -504,6 +539,7 @@ void Engine::build_room(RoomDef& r) {
   view_.h = r.height;
   view_.x = 0;
   view_.y = 0;
+  run_hooks(Hook::RoomBuild);
   auto run_code = [&r] {
     for (auto& code : r.creation_code) code();
   };

@@ -48,7 +48,25 @@ struct EngineConfig {
 // Places in the frame where platform areas plug in (physics, paths, particles, audio).
 // ScreenEnd runs after the screen layer's end, still in screen-layer units: platform
 // overlays (ads, system prompts) draw there, above everything the game draws.
-enum class Hook { FrameStart, Physics, Paths, Particles, FrameEnd, ScreenEnd };
+// RoomBuild runs when a room starts being built, before its placed instances and its
+// creation code (room() is already the new room); RoomDrop runs once a room change has
+// freed the instances it drops or kept them (room_kept), while room() is still the room
+// left (the physics world lives between the two).
+enum class Hook { FrameStart, Physics, Paths, Particles, FrameEnd, ScreenEnd, RoomBuild, RoomDrop };
+
+// Something drawn among the room's instances by depth that is not an instance itself
+// (particle systems). Its place among equal depths comes from draw_order(), taken from
+// Engine::take_order() when it is made, as an instance's comes from its creation.
+class DepthDrawn {
+ public:
+  virtual ~DepthDrawn() = default;
+  virtual double draw_depth() const = 0;
+  virtual std::uint64_t draw_order() const = 0;
+  // False while it should not draw (its owner away or inactive).
+  virtual bool draw_now() const = 0;
+  // Room drawing phase, in room coordinates.
+  virtual void draw() = 0;
+};
 
 // What one frame cost, while the engine measures (`Engine::set_measuring`): CPU time of
 // the logic phases (asynchronous answers to end step, physics, paths, particles and
@@ -86,6 +104,8 @@ class Engine {
   bool room_change_pending() const { return pending_ != nullptr; }
   bool room_persistent(const RoomDef& r) const;
   void set_room_persistent(const RoomDef& r, bool on);
+  // True while a persistent room that was left keeps its instances for its return.
+  bool room_kept(const RoomDef& r) const { return stash_.count(r.index) != 0; }
   // Makes the start room's creation code run before its placed instances.
   void set_creation_code_first(const RoomDef& r) { code_first_ = &r; }
 
@@ -171,6 +191,11 @@ class Engine {
   void frame();
   std::uint64_t frame_number() const { return frame_no_; }
   void add_hook(Hook h, std::function<void()> fn);
+  // Adds to / removes from the room drawing; the caller keeps ownership.
+  void add_drawn(DepthDrawn* d);
+  void remove_drawn(DepthDrawn* d);
+  // The next place in creation order (shared with instances).
+  std::uint64_t take_order() { return next_order_++; }
   // Queued and delivered at the start of the next frame, in arrival order.
   void post_async(AsyncEvent ev);
 
@@ -266,6 +291,8 @@ class Engine {
   std::vector<std::unique_ptr<Instance>> list_;
   std::unordered_map<InstId, Instance*> by_id_;
   std::vector<Instance*> draw_order_;
+  std::vector<DepthDrawn*> drawn_;
+  std::vector<DepthDrawn*> drawn_order_;  // drawn_ sorted for this frame's room drawing
   InstId next_id_ = 100001;
   std::uint64_t next_order_ = 0;
   std::uint64_t frame_no_ = 0;

@@ -165,6 +165,10 @@ void Graphics::fill_rect(double x1, double y1, double x2, double y2, Colour c, d
   set_alpha(old_alpha);
 }
 
+void Graphics::set_image_name(int image, const std::string& name) {
+  if (ImageInfo* i = mutable_info(image)) i->name = name;
+}
+
 void Graphics::set_image_origin(int image, double xorig, double yorig) {
   if (ImageInfo* i = mutable_info(image)) {
     i->xorig = xorig;

@@ -115,6 +115,8 @@ class Graphics {
   std::string image_name(int image) const;
   int find_image(const std::string& name) const;
   void set_image_origin(int image, double xorig, double yorig);
+  // Names an image made in code (images from targets start as "target").
+  void set_image_name(int image, const std::string& name);
   void set_image_mask(int image, MaskBounds bounds, MaskRect manual = {}, bool exact = false);
   void set_nine_slice(int image, const NineSlice& nine);
   // False for spr_gear and for images that do not exist.

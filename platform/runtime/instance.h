@@ -20,6 +20,7 @@ namespace plat {
 
 class Engine;
 class SkeletonState;
+class PhysicsBody;
 
 // Instance handles: ids are never reused within a run, so a stale id resolves to nothing.
 using InstId = std::int64_t;
@@ -86,6 +87,9 @@ class Instance {
   virtual void on_path_end() {}
   // Asynchronous answers of services, at the start of the frame.
   virtual void on_async(const AsyncEvent& ev) { (void)ev; }
+  // Physics phase, after the frame's steps: a fixture of this instance touched one of
+  // `other`'s (once per frame per pair). `other` may already be destroyed: read it only.
+  virtual void on_collision(Instance& other) { (void)other; }
 
   // Draws the instance's image at its position with its scale, angle, blend and alpha.
   void draw_self();
@@ -117,6 +121,8 @@ class Instance {
 
   // The skeleton's animation state while sprite_index is a skeleton (platform/skeleton).
   std::shared_ptr<SkeletonState> skeleton;
+  // The instance's body in the room's physics world (platform/physics); released with it.
+  std::shared_ptr<PhysicsBody> physics_body;
 
   // Twelve timers counted in frames; -1 is off.
   std::array<int, 12> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};

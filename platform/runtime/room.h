@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ struct PlacedInstance {
   std::function<void(Instance&)> creation_code;  // runs right after the instance's create
 };
 
+// A room's 2D physics world (platform/physics): gravity in room px/s², y down, and
+// the scale in room px per metre.
+struct RoomWorld {
+  double gravity_x = 0, gravity_y = 0;
+  double scale = 32;
+};
+
 struct RoomDef {
   std::string name;
   int index = -1;
@@ -28,6 +36,7 @@ struct RoomDef {
   std::map<std::string, double> layers;  // layer name to depth
   std::vector<PlacedInstance> placed;
   std::vector<std::function<void()>> creation_code;  // runs after the placed instances
+  std::optional<RoomWorld> world;                    // none: the room has no physics world
 
   template <class T>
   RoomDef& place(double px, double py, double pdepth, std::function<void(Instance&)> code = {}) {
