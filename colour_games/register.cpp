@@ -1,5 +1,8 @@
 #include "colour_games/register.h"
 
+#include "colour_games/g4/g4_register.h"
 #include "platform/runtime/engine.h"
 
-void register_colour_games(plat::Engine& engine) { (void)engine; }
+void register_colour_games(plat::Engine& engine) {
+  register_g4(engine);
+}
