@@ -249,13 +249,19 @@ TEST_F(G4Test, WithTheVoiceOffTheRightPressEndsTheTask120FramesLater) {
 }
 
 TEST_F(G4Test, TheQuestionComesFirstOnEnteringAndTheFirstTaskAfterIt) {
-  enter();
-  game.step();
-  EXPECT_EQ(playing({"en_gv_what_color"}), "en_gv_what_color");
-  EXPECT_FALSE(obj());
-  ASSERT_TRUE(game.step_until([&] { return obj() != nullptr; }, 600));
-  EXPECT_EQ(playing({"en_gv_what_color"}), "");
-  EXPECT_EQ(buttons().size(), 3u);
+  // English is built in; Russian ships as "ru/gv_what_color.ogg".
+  for (const char* language : {"en", "ru"}) {
+    SCOPED_TRACE(language);
+    enter({language, 1, 0});
+    game.step();
+    const int question = shell_globals().last_sound;
+    ASSERT_TRUE(game_audio().is_playing(question));
+    EXPECT_GT(game_audio().length(question), 0.5);
+    EXPECT_FALSE(obj());
+    ASSERT_TRUE(game.step_until([&] { return obj() != nullptr; }, 600));
+    EXPECT_FALSE(game_audio().is_playing(question));
+    EXPECT_EQ(buttons().size(), 3u);
+  }
 }
 
 TEST_F(G4Test, WithAdsTheObjectStandsHigherAndTheButtonsStay) {
