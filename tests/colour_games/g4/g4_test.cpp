@@ -17,6 +17,7 @@
 #include "shell/colours/cols.h"
 #include "shell/game_over/game_over.h"
 #include "shell/globals.h"
+#include "shell/hints/hand_help.h"
 #include "shell/hints/hint_globals.h"
 #include "shell/services_globals.h"
 #include "shell/sound/player.h"
@@ -309,6 +310,16 @@ TEST_F(G4Test, SixSolvedTasksReportTheFirstFiveAndTheProgress) {
     want.push_back(test::ev("mini_games", R"({"right_color":{"progress":{"game":")" + count + R"("}}})"));
   }
   EXPECT_EQ(test::events_of(game, "mini_games"), want);
+}
+
+TEST_F(G4Test, TheIdleHintPointsAtTheRightButton10sAfterTheObjectCame) {
+  enter({"en", 0, 0});
+  game.step(g4_obj::kHintDelay - 1);
+  EXPECT_FALSE(e.exists<hand_help>());
+  ASSERT_TRUE(game.step_until([&] { return e.exists<hand_help>(); }, 3));
+  const hand_help* hand = game.find<hand_help>();
+  EXPECT_EQ(hand->x, right_button()->x);
+  EXPECT_EQ(hand->y, right_button()->y - 10);
 }
 
 TEST_F(G4Test, TheBackButtonLeavesThroughTheExitTransitionForTheMenuInForce) {
