@@ -34,6 +34,11 @@ struct ServiceTest : ::testing::TestWithParam<Via>, PackService {
   }
   void boot_with(test::ServeFolder opt = {}) { boot(source(GetParam(), std::move(opt))); }
   std::string start(const std::string& pack) { return start_answer(GetParam(), src, pack); }
+  // A frame in mid-transfer: the slow server keeps an HTTP download going; a folder
+  // copy may be done by then, so it stays in the frame it started in.
+  void mid_transfer_frame() {
+    if (GetParam() == Via::Http) game->step();
+  }
 };
 
 TEST_P(ServiceTest, DownloadLandsThePackWithProgressAndOneCompletion) {
@@ -96,7 +101,7 @@ TEST_P(ServiceTest, RefusedAnswersAtOnce) {
 TEST_P(ServiceTest, CancelThenANewDownloadInTheSameFrame) {
   boot_with(slow());
   EXPECT_EQ(packs().download("big"), start("big"));
-  game->step();
+  mid_transfer_frame();
   packs().cancel();
   EXPECT_FALSE(packs().busy());
   EXPECT_EQ(packs().download("apple_game"), start("apple_game"));
@@ -127,7 +132,7 @@ TEST_P(ServiceTest, CancelWithNothingRunningAnswersNothing) {
 TEST_P(ServiceTest, AbandonedDownloadLandsSilently) {
   boot_with(slow());
   EXPECT_EQ(packs().download("big"), start("big"));
-  game->step();
+  mid_transfer_frame();
   packs().abandon();
   const size_t at = log->answers.size();
   EXPECT_EQ(packs().download("apple_game"), R"({"r":"busy"})");
@@ -142,7 +147,7 @@ TEST_P(ServiceTest, AbandonedDownloadLandsSilently) {
 TEST_P(ServiceTest, AbandonThenCancelLeavesNothing) {
   boot_with(slow());
   EXPECT_EQ(packs().download("big"), start("big"));
-  game->step();
+  mid_transfer_frame();
   packs().abandon();
   packs().cancel();
   EXPECT_EQ(packs().download("apple_game"), start("apple_game"));
@@ -193,7 +198,7 @@ TEST_P(ServiceTest, EngineEndedMidTransferLeavesNoPack) {
   const std::string dir = packs_home.dir() + "/packs";
   boot(source(GetParam(), slow()), "", dir);
   EXPECT_EQ(packs().download("big"), start("big"));
-  game->step();
+  mid_transfer_frame();
   game.reset();
   EXPECT_FALSE(fs::exists(dir + "/big"));
   // A run that ended without its clean-up.
