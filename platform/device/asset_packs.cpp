@@ -109,7 +109,7 @@ bool AssetPacks::is_pack_name(const std::string& name) {
 
 std::string AssetPacks::local_config_id() const { return eng().global<Settings>().text("packs", "source", ""); }
 
-void AssetPacks::start_up() {
+void AssetPacks::start_up() const {
   if (started_) return;
   started_ = true;
   // Left by a run that ended halfway: never a pack, only space.
@@ -123,6 +123,7 @@ void AssetPacks::scan() {
 }
 
 std::string AssetPacks::check(const std::string& name) const {
+  start_up();
   std::error_code ec;
   if (is_pack_name(name) && fs::is_directory(pack_dir() + "/" + name, ec)) return kReady;
   return kNotFound;

@@ -77,7 +77,7 @@ class AssetPacks {
  private:
   struct Job;
 
-  void start_up();
+  void start_up() const;  // once, at first use: empties ".partial"
   void drain();  // frame thread, frame start: answers and lands finished downloads
   void post(const std::string& status, std::uint64_t total = 0, std::uint64_t done = 0);
   bool land(Job& job);
@@ -89,7 +89,7 @@ class AssetPacks {
   size_t listing_at_ = 0;
   std::optional<std::string> next_answer_;
 
-  bool started_ = false;
+  mutable bool started_ = false;
   bool hook_added_ = false;
   bool refused_logged_ = false;
   int next_number_ = 1;

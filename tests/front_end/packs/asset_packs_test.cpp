@@ -51,7 +51,7 @@ TEST_P(ServiceTest, DownloadLandsThePackWithProgressAndOneCompletion) {
   EXPECT_EQ(packs().check("sd/birds"), plat::AssetPacks::kReady);
   EXPECT_EQ(slurp(pack_dir() + "/sd/birds/img/b.png"), "bb");
   const size_t size = fs::file_size(src.dir() + "/sd/birds.zip");
-  std::uint64_t last_frame = 0;
+  std::uint64_t last_frame = ~std::uint64_t{0};
   for (const test::PackAnswer& a : log->answers) {
     if (a.status != "download") continue;
     EXPECT_EQ(a.total, static_cast<double>(size));
