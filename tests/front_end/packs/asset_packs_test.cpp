@@ -249,7 +249,7 @@ TEST_F(HttpTest, StallDropAndMissingLength) {
   no_length.content_length = false;
   for (const Case& c : {Case{"stall", stall, "error"}, Case{"drop", drop, "error"},
                         Case{"no length", no_length, "complete"}}) {
-    boot(source(Via::Http, c.opt));
+    boot(source(Via::Http, c.opt), "stall_timeout_s = 1\n");
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(packs().download("big"), kStart0) << c.what;
     ASSERT_TRUE(wait_finals(1)) << c.what;

@@ -45,9 +45,10 @@ struct PackService {
     return server->address(base);
   }
 
+  // more_ini follows the [packs] source line: keys of [packs] first, then other sections.
   void boot(const std::string& source, const std::string& more_ini = "", const std::string& pack_dir = "") {
     test::TestGameOptions o = test::bare_options();
-    o.platform_ini = "[packs]\nsource = " + source + "\nstall_timeout_s = 1\n" + more_ini;
+    o.platform_ini = "[packs]\nsource = " + source + "\n" + more_ini;
     game = std::make_unique<test::TestGame>(o);
     if (!pack_dir.empty()) game->engine().global<plat::RunConfig>().pack_dir = pack_dir;
     game->engine().define_room("room_test");
