@@ -76,13 +76,17 @@ int main(int argc, char** argv) {
   const auto t0 = Clock::now();
   const std::string answer = engine.global<plat::AssetPacks>().download("bench_pack");
   double worst = 0;
-  long frames = 0;
+  long frames = 0, worst_at = 0;
   const auto frame_len = std::chrono::microseconds(1000000 / plat::kFps);
   auto next = Clock::now();
   while (!done && Clock::now() - t0 < std::chrono::minutes(5)) {
     const auto f0 = Clock::now();
     engine.frame();
-    worst = std::max(worst, ms(Clock::now() - f0));
+    const double t = ms(Clock::now() - f0);
+    if (t > worst) {
+      worst = t;
+      worst_at = frames;
+    }
     ++frames;
     next += frame_len;
     std::this_thread::sleep_until(next);
@@ -90,7 +94,8 @@ int main(int argc, char** argv) {
   const double seconds = ms(Clock::now() - t0) / 1000;
   std::printf("bench_packs: %s, answer %s, archive %.1f MB\n", final_status.c_str(), answer.c_str(),
               archive_bytes / 1e6);
-  std::printf("  %ld frames, worst frame %.3f ms, download and extraction %.2f s, %.1f MB/s\n", frames, worst,
-              seconds, archive_bytes / 1e6 / seconds);
+  std::printf("  %ld frames, worst frame %.3f ms (frame %ld; the last one lands the pack), download and extraction "
+              "%.2f s, %.1f MB/s\n",
+              frames, worst, worst_at, seconds, archive_bytes / 1e6 / seconds);
   return final_status == "complete" ? 0 : 1;
 }

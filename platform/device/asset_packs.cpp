@@ -71,6 +71,9 @@ struct AssetPacks::Job {
 
   std::string archive() const { return temp + "/pack.zip"; }
   std::string files() const { return temp + "/files"; }
+  // The checked extraction, moved out of `temp` by the worker so that landing it is
+  // one rename and leaves nothing for the frame to remove.
+  std::string ready() const { return temp + ".ready"; }
 
   void progress(std::uint64_t t, std::uint64_t r) {
     std::lock_guard<std::mutex> lock(mutex);
@@ -87,11 +90,13 @@ struct AssetPacks::Job {
 };
 
 AssetPacks::~AssetPacks() {
+  for (auto& t : retired_) t.join();
   for (auto& job : jobs_) job->abort = true;
   for (auto& job : jobs_) {
     if (job->thread.joinable()) job->thread.join();
     std::error_code ec;
     fs::remove_all(job->temp, ec);
+    fs::remove_all(job->ready(), ec);
   }
 }
 
@@ -182,7 +187,7 @@ std::string AssetPacks::download(const std::string& name) {
   do {
     job->number = next_number_++;
     job->temp = pack_dir() + "/" + kPartial + "/" + std::to_string(job->number);
-  } while (fs::exists(job->temp, ec));
+  } while (fs::exists(job->temp, ec) || fs::exists(job->ready(), ec));
   if (!fs::create_directories(job->files(), ec)) {
     e.log().line("asset_packs: cannot make " + job->temp);
     fs::remove_all(job->temp, ec);
@@ -222,6 +227,13 @@ void AssetPacks::abandon() {
 }
 
 void AssetPacks::run(const std::shared_ptr<Job>& job) {
+  Job& j = *job;
+  // A failed or stopped download's files go here, on the worker, not in a frame.
+  auto fail = [&j](std::string why) {
+    std::error_code ec;
+    fs::remove_all(j.temp, ec);
+    j.finish(false, std::move(why));
+  };
   if (job->http) {
     HttpDownload opt;
     opt.connect_timeout_ms = job->connect_timeout_ms;
@@ -229,31 +241,35 @@ void AssetPacks::run(const std::shared_ptr<Job>& job) {
     opt.abort = &job->abort;
     opt.progress = [&job](std::uint64_t t, std::uint64_t r) { job->progress(t, r); };
     HttpResult r = http_download(job->address, job->archive(), opt);
-    if (!r.ok) return job->finish(false, r.error);
+    if (!r.ok) return fail(r.error);
   } else {
     std::ifstream in(job->address, std::ios::binary);
     std::ofstream out(job->archive(), std::ios::binary);
-    if (!in || !out) return job->finish(false, "cannot copy " + job->address);
+    if (!in || !out) return fail("cannot copy " + job->address);
     std::vector<char> buf(256 * 1024);
     std::uint64_t copied = 0;
     while (in) {
-      if (job->abort) return job->finish(false, "stopped");
+      if (job->abort) return fail("stopped");
       in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
       const std::streamsize n = in.gcount();
       if (n <= 0) break;
-      if (!out.write(buf.data(), n)) return job->finish(false, "cannot write " + job->archive());
+      if (!out.write(buf.data(), n)) return fail("cannot write " + job->archive());
       copied += static_cast<std::uint64_t>(n);
       job->progress(job->total, copied);
     }
-    if (in.bad() || !out.flush()) return job->finish(false, "cannot copy " + job->address);
+    if (in.bad() || !out.flush()) return fail("cannot copy " + job->address);
   }
-  if (job->abort) return job->finish(false, "stopped");
+  if (job->abort) return fail("stopped");
   PackArchiveLimits limits;
   limits.abort = &job->abort;
   PackArchiveResult x = extract_pack_archive(job->archive(), job->files(), limits);
   std::error_code ec;
   fs::remove(job->archive(), ec);
-  job->finish(x.ok, x.error);
+  if (!x.ok || job->abort) return fail(x.ok ? "stopped" : x.error);
+  fs::rename(job->files(), job->ready(), ec);
+  if (ec) return fail("cannot move the extraction");
+  fs::remove_all(job->temp, ec);
+  job->finish(true, {});
 }
 
 void AssetPacks::post(const std::string& status, std::uint64_t total, std::uint64_t done) {
@@ -274,18 +290,24 @@ bool AssetPacks::land(Job& job) {
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
   if (ec) return false;
-  fs::rename(job.files(), target, ec);
+  fs::rename(job.ready(), target, ec);
   return !ec;
 }
 
-void AssetPacks::reap(const std::shared_ptr<Job>& job) {
-  if (job->thread.joinable()) job->thread.join();
-  std::error_code ec;
-  fs::remove_all(job->temp, ec);
+void AssetPacks::reap(const std::shared_ptr<Job>& job, bool landed) {
+  if (job->thread.joinable()) retired_.push_back(std::move(job->thread));
+  if (!landed) {
+    // A finished download that was cancelled, or whose landing failed.
+    std::error_code ec;
+    fs::remove_all(job->temp, ec);
+    fs::remove_all(job->ready(), ec);
+  }
   jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), job), jobs_.end());
 }
 
 void AssetPacks::drain() {
+  for (auto& t : retired_) t.join();
+  retired_.clear();
   const std::vector<std::shared_ptr<Job>> jobs = jobs_;
   for (const auto& job : jobs) {
     bool progressed = false, finished = false, ok = false;
@@ -302,11 +324,11 @@ void AssetPacks::drain() {
       error = job->error;
     }
     const bool mine = job == current_;
+    bool landed = false;
     if (mine && !job->abandoned && progressed) post("download", total, received);
     if (!finished) continue;
     if (mine) {
       current_ = nullptr;
-      bool landed = false;
       if (ok) {
         landed = land(*job);
         if (!landed) eng().log().line("asset_packs: cannot move " + job->name + " into place");
@@ -315,7 +337,7 @@ void AssetPacks::drain() {
       }
       if (!job->abandoned) post(landed ? "complete" : "error");
     }
-    reap(job);
+    reap(job, landed);
   }
 }
 

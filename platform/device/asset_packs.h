@@ -10,8 +10,8 @@
 // Downloads come from the platform setting [packs] source: an http(s) base address
 // or a local folder, holding "<name>.zip" per pack. One download runs at a time, on a
 // worker thread: the archive and its extraction go under "<pack folder>/.partial/<n>",
-// and the frame thread moves the finished folder into place by one rename, so a
-// partial download never stands as a pack. [packs] connect_timeout_s (15) bounds the
+// the checked extraction moves to ".partial/<n>.ready", and the frame thread moves
+// that into place by one rename, so a partial download never stands as a pack. [packs] connect_timeout_s (15) bounds the
 // connection, [packs] stall_timeout_s (30) the wait for the next byte.
 //
 // Answers are asynchronous events of kind kAsyncKind with "id" = kId and "status":
@@ -81,7 +81,7 @@ class AssetPacks {
   void drain();  // frame thread, frame start: answers and lands finished downloads
   void post(const std::string& status, std::uint64_t total = 0, std::uint64_t done = 0);
   bool land(Job& job);
-  void reap(const std::shared_ptr<Job>& job);
+  void reap(const std::shared_ptr<Job>& job, bool landed);
   static void run(const std::shared_ptr<Job>& job);  // on the worker
 
   std::vector<std::string> scanned_;
@@ -95,6 +95,9 @@ class AssetPacks {
   int next_number_ = 1;
   std::shared_ptr<Job> current_;             // the download the service is busy with
   std::vector<std::shared_ptr<Job>> jobs_;   // every worker not yet reaped
+  // Workers that have finished, joined a frame later: by then they have exited, so the
+  // frame never waits for a thread that is still winding down.
+  std::vector<std::thread> retired_;
 };
 
 }  // namespace plat
