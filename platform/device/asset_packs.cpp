@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "platform/files/files.h"
 #include "platform/files/pack_archive.h"
@@ -208,7 +209,13 @@ std::string AssetPacks::download(const std::string& name) {
       if (AssetPacks* p = eng().find_global<AssetPacks>()) p->drain();
     });
   }
-  job->thread = std::thread([job] { run(job); });
+  try {
+    job->thread = std::thread([job] { run(job); });
+  } catch (const std::system_error& ex) {
+    e.log().line(std::string("asset_packs: cannot start the download: ") + ex.what());
+    fs::remove_all(job->temp, ec);
+    return kError;
+  }
   current_ = job;
   jobs_.push_back(job);
   return R"({"r":"start","size":)" + std::to_string(size) + "}";
