@@ -1,6 +1,11 @@
 #include "front_end/register.h"
 
 #include "front_end/gate/gate_register.h"
+#include "front_end/packs/progress_bar.h"
 #include "platform/runtime/engine.h"
+#include "platform/runtime/object_type.h"
 
-void register_front_end(plat::Engine& engine) { register_gate(engine); }
+void register_front_end(plat::Engine& engine) {
+  register_gate(engine);
+  plat::TypeRegistry::get().add(progress_bar::static_type());
+}

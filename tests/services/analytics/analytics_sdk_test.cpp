@@ -7,7 +7,7 @@
 #include "platform/runtime/settings.h"
 #include "platform/services/analytics_sdk.h"
 #include "tests/services/analytics/analytics_fixture.h"
-#include "tests/services/analytics/local_http_server.h"
+#include "tests/support/local_http_server.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "services/analytics/send_event.h"
 #include "shell/services_globals.h"
 #include "tests/services/analytics/analytics_fixture.h"
-#include "tests/services/analytics/local_http_server.h"
+#include "tests/support/local_http_server.h"
 
 namespace {
 
