@@ -24,10 +24,10 @@ constexpr double kX = 512, kY = 300;
 
 // A launcher skeleton with the two animations the launcher sets, on the shutters' atlas.
 std::vector<std::pair<std::string, std::string>> button_files() {
-  std::ifstream in(std::string(COLOURS_TEST_ASSET_DIR) + "/shorts/shutters.png", std::ios::binary);
+  std::ifstream in(std::string(COLOURS_TEST_ASSET_DIR) + "/shorts/shutters_atlas.png", std::ios::binary);
   std::stringstream atlas;
   atlas << in.rdbuf();
-  const std::string skeleton = R"({"name":"btn","atlas":{"image":"btn.png","regions":{"tile":[0,0,128,256]}},
+  const std::string skeleton = R"({"name":"btn","atlas":{"image":"btn.png","regions":{"tile":[0,0,128,128]}},
     "bones":[{"name":"root"}],"slots":[{"name":"tile","bone":"root","attachment":"tile"}],
     "skins":{"default":{"tile":{"tile":{"width":180,"height":180}}}},
     "animations":{"idle":{"frames":60},"press":{"frames":20}},"default_animation":"idle"})";
