@@ -135,14 +135,15 @@ TEST(ShortsRooms, SceneOneTakesTheCopiesThatAreRegistered) {
   SceneTest t;
   t.enter(1);
   short_btn_back* back = only<short_btn_back>(t.e());
-  EXPECT_TRUE(back->is<short_1_btn_back>());
+  // Whichever type holds the name (the duck scene's own, once it registers one).
+  EXPECT_EQ(&back->type(), plat::TypeRegistry::get().find("short_1_btn_back"));
   EXPECT_EQ(back->contr_id, t.contr()->id());
   // The other copies are not registered: the shared objects stand in.
   EXPECT_EQ(only<shorts_repeat_task_btn>(t.e())->type().name, "shorts_repeat_task_btn");
   EXPECT_EQ(only<shorts_next_game_btn>(t.e())->type().name, "shorts_next_game_btn");
   // Scene 5 never takes a copy.
   t.enter(5);
-  EXPECT_FALSE(t.e().first<short_btn_back>()->is<short_1_btn_back>());
+  EXPECT_EQ(t.e().first<short_btn_back>()->type().name, "short_btn_back");
 }
 
 TEST(ShortsShutters, ClosedAndPoolOffUntilTheOpeningHasEnded) {
