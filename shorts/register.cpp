@@ -1,5 +1,11 @@
 #include "shorts/register.h"
 
 #include "platform/runtime/engine.h"
+#include "shorts/core/shorts_rooms.h"
+#include "shorts/launcher/btn_g15.h"
 
-void register_shorts(plat::Engine& engine) { (void)engine; }
+void register_shorts(plat::Engine& engine) {
+  register_shorts_core(engine);
+  // The old menu's grid finds its buttons by name.
+  plat::TypeRegistry::get().add(btn_g15::static_type());
+}

@@ -24,6 +24,12 @@ struct ShortsGlobals {
   std::optional<std::vector<double>> col_pool;  // weights of the last draw, one per window entry
   std::optional<int> cnt_after_rm_short_7;      // picks since scene 7 was chosen last
   std::optional<bool> shorts_debug;             // the debug room's colour override
+
+  // Set by the launcher (prepare_shorts) and the scene controllers.
+  double g_scale = 1;               // stage scale: the 640 x 640 stage is drawn this many times its size
+  double g_x = 0, g_y = 0;          // stage centre: the scene controller's position
+  bool is_game_restart = false;     // the current short is a replay of the end bar's restart
+  double first_game_counter = 0;    // shorts ended during the first-play period since the launcher's creation
 };
 
 inline ShortsGlobals& shorts_globals() { return plat::eng().global<ShortsGlobals>(); }
