@@ -1,5 +1,6 @@
 #include "front_end/register.h"
 
+#include "front_end/age_gate/age_gate_register.h"
 #include "front_end/gate/gate_register.h"
 #include "front_end/packs/progress_bar.h"
 #include "platform/runtime/engine.h"
@@ -8,4 +9,5 @@
 void register_front_end(plat::Engine& engine) {
   register_gate(engine);
   plat::TypeRegistry::get().add(progress_bar::static_type());
+  register_age_gate(engine);
 }

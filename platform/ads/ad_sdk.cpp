@@ -42,7 +42,25 @@ void AdSdk::start(const std::string& app_key, int mode, const std::string& token
   }
   e.add_hook(Hook::FrameStart, [this] { frame_start(); });
   e.add_hook(Hook::ScreenEnd, [this] { draw(); });
+  // The consent news a real SDK sends as its consent form is ready or wants an age.
+  const double delay = setting("load_delay_s", 1);
+  double at = 0;
+  std::string news = e.global<Settings>().text(kSection, "consent_news", "");
+  for (size_t from = 0; from <= news.size();) {
+    size_t comma = news.find(',', from);
+    if (comma == std::string::npos) comma = news.size();
+    const std::string action = news.substr(from, comma - from);
+    from = comma + 1;
+    if (action != kConsentAgeGate && action != kConsentReady) {
+      if (!action.empty()) e.log().line("ads: unknown consent news " + action);
+      continue;
+    }
+    at += delay;
+    post_later(at, answer(kConsentType, action));
+  }
 }
+
+int AdSdk::consent_value() const { return static_cast<int>(setting("consent_value", 1)); }
 
 AsyncEvent AdSdk::answer(const std::string& type, const std::string& action) const {
   AsyncEvent ev;

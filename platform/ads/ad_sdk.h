@@ -13,14 +13,19 @@
 //   "type" "inter",  "action" "load", "sta" 1 or 0;
 //   "type" "inter",  "action" "show" or "close" (which one: [ads] answer);
 //   "type" "ad_info", "ad_format" "banner": a banner impression (the banner came on display).
+//   "type" kConsentType, "action" kConsentAgeGate (the SDK asks for an age gate) or
+//   kConsentReady (the consent value can be read).
 //
 // Platform settings, read at each request (section [ads]): banner_fill, inter_fill
 // (1 fills, 0 answers no fill; default 1), load_delay_s (seconds from a request to its
 // load answer, default 1), answer (what the shown interstitial reports: "show" when it
 // comes up, "close" when it goes, "none" nothing; default "close"), close_after_s
 // (seconds before it closes by itself, default 3; negative: only a tap closes it),
-// app_key, token1, token2 (read by the game and passed to start()). Delays count
-// frames, kFps to the second.
+// app_key, token1, token2 (read by the game and passed to start()), consent_news (the
+// consent answers sent after start(), a comma-separated list of kConsentAgeGate and
+// kConsentReady, in order, each load_delay_s after the last; default none),
+// consent_value (what consent_value() reads, default 1). Delays count frames, kFps to
+// the second.
 //
 // Reached as eng().global<plat::AdSdk>(); frame-thread calls only. Calls before
 // start() do nothing (the size queries excepted).
@@ -38,6 +43,9 @@ class AdSdk {
  public:
   static constexpr const char* kAsyncKind = "ads";
   static constexpr const char* kId = "ad_mediation";
+  static constexpr const char* kConsentType = "consent";
+  static constexpr const char* kConsentAgeGate = "age_gate";
+  static constexpr const char* kConsentReady = "ready";
   static constexpr int kBannerW = 320;  // display pixels
   static constexpr int kBannerH = 50;
   // Anchor codes.
@@ -90,8 +98,8 @@ class AdSdk {
   // Whole years; negative: unknown.
   void set_user_age(int years) { user_age_ = years; }
   int user_age() const { return user_age_; }
-  // The stand-in has no consent form: consent counts as given.
-  bool consent() const { return true; }
+  // The user's consent value, readable once kConsentReady came ([ads] consent_value).
+  int consent_value() const;
 
  private:
   struct Pending {

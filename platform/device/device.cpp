@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <ctime>
+#include <thread>
 
 #include "platform/runtime/engine.h"
 #include "platform/runtime/run_config.h"
@@ -29,6 +35,26 @@ std::string trimmed(const std::string& s) {
   if (a == std::string::npos) return {};
   std::size_t b = s.find_last_not_of(" \t");
   return s.substr(a, b - a + 1);
+}
+
+struct OpenedUrls {
+  std::vector<std::string> list;
+};
+
+bool web_address(const std::string& a) {
+  auto starts = [&a](const char* scheme) {
+    const size_t n = std::char_traits<char>::length(scheme);
+    if (a.size() <= n) return false;
+    for (size_t i = 0; i < n; ++i) {
+      if (std::tolower(static_cast<unsigned char>(a[i])) != scheme[i]) return false;
+    }
+    return true;
+  };
+  if (!starts("http://") && !starts("https://")) return false;
+  for (unsigned char c : a) {
+    if (c <= ' ' || c == 0x7F) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -69,5 +95,44 @@ void power_saving(bool on) {
 }
 
 void device_quit() { eng().quit(); }
+
+}  // namespace plat
+
+namespace plat {
+
+int current_year() {
+  const double set = eng().global<Settings>().number("device", "year", 0);
+  if (set >= 1 && set <= 9999) return static_cast<int>(set);
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return t.tm_year + 1900;
+}
+
+bool open_url(const std::string& address) {
+  Engine& e = eng();
+  if (!web_address(address)) {
+    e.log().line("open url refused: " + address);
+    return false;
+  }
+  if (e.global<RunConfig>().headless) {
+    e.global<OpenedUrls>().list.push_back(address);
+    e.log().line("open url: " + address);
+    return true;
+  }
+  std::string arg = address;
+  char prog[] = "xdg-open";
+  char* argv[] = {prog, arg.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, ::environ) != 0) {
+    e.log().line("open url: xdg-open cannot be started");
+    return false;
+  }
+  // Reaped off the frame thread: the browser may take its time to hand over.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return true;
+}
+
+const std::vector<std::string>& opened_urls() { return eng().global<OpenedUrls>().list; }
 
 }  // namespace plat
