@@ -17,7 +17,7 @@ namespace {
 // bottom-left one.
 constexpr double kTopY = 80;
 constexpr double kSwatchX = 512;
-constexpr double kButtonGap = 130;
+constexpr double kButtonGap = 150;
 constexpr double kDepth = -1;
 
 void place_hint(controller_hand_help& c) {

@@ -48,11 +48,18 @@ TEST(G1Screenshot, ARedTaskBeforeAndAfterBrushing) {
   std::vector<std::uint8_t> px = test::read_png(before, w, h);
   ASSERT_EQ(w, 1024);
   ASSERT_EQ(h, 575);
-  // The swatch in red; no object shows yet.
+  // The swatch in red; no object shows yet, then each one shows in red.
   EXPECT_TRUE(near(test::rgba_at(px, w, 512, 80), 0xFF2003, 8));
-  for (int x : {183, 512, 841}) EXPECT_FALSE(near(test::rgba_at(px, w, x + 40, 320 + 40), 0xFF2003, 40)) << x;
+  auto red_around = [&](int cx) {
+    int n = 0;
+    for (int y = 270; y < 370; ++y) {
+      for (int x = cx - 50; x < cx + 50; ++x) n += near(test::rgba_at(px, w, x, y), 0xFF2003, 60);
+    }
+    return n;
+  };
+  for (int x : {183, 512, 841}) EXPECT_LT(red_around(x), 100) << x;
   px = test::read_png(after, w, h);
-  for (int x : {183, 512, 841}) EXPECT_TRUE(near(test::rgba_at(px, w, x + 40, 320 + 40), 0xFF2003, 8)) << x;
+  for (int x : {183, 512, 841}) EXPECT_GT(red_around(x), 5000) << x;
 }
 
 }  // namespace
