@@ -43,6 +43,14 @@ struct Setup {
   bool scenery = false;   // the background and the back button as well
 };
 
+inline Setup setup(const std::string& save, const std::string& lang = "en", double ad = 0) {
+  Setup s;
+  s.save = save;
+  s.lang = lang;
+  s.ad = ad;
+  return s;
+}
+
 // Makes the stand-ins' sizes known to the recording backend.
 inline void add_images(plat::RecordingGraphics& g) {
   g.add_image("spr_g1_col_example", 140, 140, 13, 70, 70);

@@ -40,7 +40,7 @@ TEST(G1Entry, TheStoredColourAndTheLanguageOpenTheirRow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.save + " / " + c.lang);
-    Room r({c.save, c.lang});
+    Room r(g1test::setup(c.save, c.lang));
     r.enter();
     r.until_open();
     EXPECT_EQ(r.swatch()->image_index, c.row);
@@ -56,7 +56,7 @@ TEST(G1Entry, TheStoredColourAndTheLanguageOpenTheirRow) {
 
 TEST(G1Buttons, NextAndPreviousStoreTheUnwrappedIndexAndShowTheWrappedColour) {
   {
-    Room r({"[progress]\ngame1 = 11\ngame2 = 7\n"});
+    Room r(g1test::setup("[progress]\ngame1 = 11\ngame2 = 7\n"));
     r.enter();
     EXPECT_EQ(r.swatch()->image_index, 12);
     r.tap(r.next());  // the buttons work while the task is still arriving
@@ -84,7 +84,7 @@ TEST(G1Task, ArrivesToTheFrameAtItsPlaces) {
   for (double ad : {0.0, 1.0}) {
     SCOPED_TRACE(ad);
     const double y = ad != 0 ? 320 : 340;
-    Room r({"", "en", ad});
+    Room r(g1test::setup("", "en", ad));
     r.enter();
     ASSERT_NE(r.item(1), nullptr);
     ASSERT_NE(r.outline(1), nullptr);
@@ -169,7 +169,7 @@ TEST(G1Hint, DueAfterTheThirdObjectOnTheFirstUnbrushedThenOnNext) {
 }
 
 TEST(G1Cycle, ThePressesCountAndTheFifthShowsTheInterstitial) {
-  Room r({"", "en", 1});
+  Room r(g1test::setup("", "en", 1));
   r.enter();
   ShellGlobals& s = shell_globals();
   for (int n = 1; n <= 4; ++n) {

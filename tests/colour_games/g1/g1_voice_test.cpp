@@ -69,7 +69,7 @@ TEST(G1Voices, TheObjectSetsNameTheirObjects) {
 TEST(G1Voices, BlueInItalianShowsTheJeans) {
   for (const std::string lang : {"it", "en"}) {
     SCOPED_TRACE(lang);
-    Room r({"[progress]\ngame1 = 2\n", lang});
+    Room r(g1test::setup("[progress]\ngame1 = 2\n", lang));
     r.game->write_file("it/gd_blue_jeans.ogg", generated("sounds/en_gd_blue_wave.ogg"));
     r.enter();
     r.until_open();
@@ -92,7 +92,7 @@ TEST(G1Voices, TheTwelfthColoursBrushByLanguage) {
   } cases[] = {{"en", "turquoise", 12, 2}, {"fr", "turquoise", 12, 2}, {"de", "cyan", 11, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
-    Room r({"[progress]\ngame1 = 11\n", c.lang});
+    Room r(g1test::setup("[progress]\ngame1 = 11\n", c.lang));
     r.enter();
     r.until_open();
     r.step();
