@@ -33,6 +33,7 @@ struct ShellGlobals {
   int last_sound = -1;           // sound handle of the last localized voice
   bool game_over_show = false;
   double col_numb = 0;
+  int sn5 = -1;                  // sound handle of the colour-of-things colour name; both menus clear it; -1 none
   bool g14_devmode = false;
   bool g14_first_enter = true;
   double g14_cur_progress = 0;

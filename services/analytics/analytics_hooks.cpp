@@ -2,8 +2,21 @@
 
 #include "platform/runtime/engine.h"
 
+namespace {
+struct GameReaders {
+  std::function<double()> g1;
+};
+}  // namespace
+
 AnalyticsGameStandIn& analytics_game_stand_in() { return plat::eng().global<AnalyticsGameStandIn>(); }
 
-double hook_g1() { return analytics_game_stand_in().g1; }
+void install_hook_g1(plat::Engine& engine, std::function<double()> read) {
+  engine.global<GameReaders>().g1 = std::move(read);
+}
+
+double hook_g1() {
+  const GameReaders& r = plat::eng().global<GameReaders>();
+  return r.g1 ? r.g1() : 0;
+}
 double hook_g2_current_level() { return analytics_game_stand_in().g2_current_level; }
 double hook_countMetrica() { return analytics_game_stand_in().countMetrica; }

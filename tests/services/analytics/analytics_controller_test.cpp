@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "colour_games/g1/g1_game.h"
+#include "colour_games/g1/g1_register.h"
 #include "platform/files/files.h"
 #include "platform/files/ini_file.h"
 #include "platform/files/json_file.h"
@@ -360,7 +362,8 @@ TEST(AnalyticsController, TaskShownReportsByGame) {
   struct Case {
     std::string room, json;
   };
-  analytics_game_stand_in().g1 = 0;            // brush order 0: red
+  register_g1(l.g->engine());
+  g1_globals().g1 = 0;                         // brush order 0: red
   analytics_game_stand_in().countMetrica = 2;
   shell_globals().col_numb = 4;
   const std::vector<Case> cases = {
