@@ -2,8 +2,21 @@
 
 #include "platform/runtime/engine.h"
 
+namespace {
+struct GameReaders {
+  std::function<double()> g2_current_level;
+};
+}  // namespace
+
 AnalyticsGameStandIn& analytics_game_stand_in() { return plat::eng().global<AnalyticsGameStandIn>(); }
 
+void install_hook_g2_current_level(plat::Engine& engine, std::function<double()> read) {
+  engine.global<GameReaders>().g2_current_level = std::move(read);
+}
+
 double hook_g1() { return analytics_game_stand_in().g1; }
-double hook_g2_current_level() { return analytics_game_stand_in().g2_current_level; }
+double hook_g2_current_level() {
+  const GameReaders& r = plat::eng().global<GameReaders>();
+  return r.g2_current_level ? r.g2_current_level() : 0;
+}
 double hook_countMetrica() { return analytics_game_stand_in().countMetrica; }

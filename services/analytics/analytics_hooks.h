@@ -1,14 +1,23 @@
 #pragma once
-// Game state that the analytics controller reads but the games own. Until those
-// games land, their values live in a stand-in owned by the running engine, which the
-// games (and tests) write; each hook then reads the game's own global instead.
+// Game state that the analytics controller reads but the games own. A game that
+// has landed installs a reader of its own global when it registers; the values
+// of games still to land live in a stand-in owned by the running engine, which
+// tests write.
+#include <functional>
+
+namespace plat {
+class Engine;
+}
+
 struct AnalyticsGameStandIn {
   double g1 = 0;                // g1's current colour, brush-order index
-  double g2_current_level = 0;  // g2's colour, table row
   double countMetrica = 0;      // laundry tasks completed since entering room_g8
 };
 
 AnalyticsGameStandIn& analytics_game_stand_in();
+
+// The right-picture game's reader of its `g2_current_level`; without one, the level reads as 0.
+void install_hook_g2_current_level(plat::Engine& engine, std::function<double()> read);
 
 double hook_g1();
 double hook_g2_current_level();
