@@ -56,6 +56,11 @@ TEST(G2Level, QuestionsNameTheColour) {
   EXPECT_TRUE(playing("en_gr_grey_picture"));
   for (int level = 0; level < g2::kLevels; ++level) EXPECT_NE(sound_named(question_clip_g2(level)), -1) << level;
   EXPECT_NE(sound_named("en_gr_lightblue_picture"), -1);
+  // Russian ships with the game: every question has its file.
+  shell_globals().current_mod = "ru";
+  for (int level = 0; level < g2::kLevels; ++level) {
+    EXPECT_NE(voice_file_path(question_clip_g2(level).substr(3) + ".ogg"), "") << level;
+  }
 }
 
 TEST(G2Level, QuestionIsDroppedWhileAnotherVoicePlays) {
