@@ -10,7 +10,6 @@ class Engine;
 }
 
 struct AnalyticsGameStandIn {
-  double g2_current_level = 0;  // g2's colour, table row
   double countMetrica = 0;      // laundry tasks completed since entering room_g8
 };
 
@@ -18,6 +17,8 @@ AnalyticsGameStandIn& analytics_game_stand_in();
 
 // The colour-of-things game's reader of its `g1`; without one, g1 reads as 0.
 void install_hook_g1(plat::Engine& engine, std::function<double()> read);
+// The right-picture game's reader of its `g2_current_level`; without one, the level reads as 0.
+void install_hook_g2_current_level(plat::Engine& engine, std::function<double()> read);
 
 double hook_g1();
 double hook_g2_current_level();

@@ -312,7 +312,7 @@ std::vector<std::string> progress_of(const test::TestGame& g) {
 TEST(AnalyticsController, SolvedTasksCountPerLaunchAndPerVisitUpToTwenty) {
   Launch l;
   test::allow({"mini_games"});
-  analytics_game_stand_in().g2_current_level = 8;  // red
+  install_hook_g2_current_level(l.g->engine(), [] { return 8.0; });  // red
   test::go(*l.g, "room_g2");
   for (int i = 0; i < 21; ++i) l.a->user_event(1);
   const auto p = progress_of(*l.g);
