@@ -83,7 +83,11 @@ void remote_config_control::apply() {
   const std::string metrica = rc.text("enable_metrica");
   sd("enable_metrica: " + metrica);
   std::vector<std::string> folders;
-  std::optional<plat::Json> list = plat::json_parse(metrica);
+  std::string error;
+  std::optional<plat::Json> list = plat::json_parse(metrica, &error);
+  // Values that cannot be parsed must not come back at every launch: kept ones give
+  // way to the defaults, fetched ones are not kept.
+  if (!list && rc.apply_failed("\"enable_metrica\" " + error)) list = plat::json_parse(rc.text("enable_metrica"));
   if (list && list->is_array()) {
     for (const plat::Json& f : *list) {
       if (f.is_string()) folders.push_back(f.get<std::string>());
@@ -122,6 +126,7 @@ void remote_config_control::apply() {
   }
 
   g.shorts_game_end = 1;
+  rc.applied();
 }
 
 void remote_config_control::remote_send_event(const std::string& name, double value) {
