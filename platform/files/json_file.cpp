@@ -23,7 +23,12 @@ class DepthCheck {
   bool string(Json::string_t&) { return true; }
   bool binary(Json::binary_t&) { return true; }
   bool start_object(std::size_t) { return enter(); }
-  bool key(Json::string_t&) { return true; }
+  bool key(Json::string_t&) {
+    // Members keep their text order, so each one is looked up among those before it.
+    if (++members_[depth_ - 1] <= kMaxJsonMembers) return true;
+    error = "an object of more than " + std::to_string(kMaxJsonMembers) + " members";
+    return false;
+  }
   bool end_object() { return leave(); }
   bool start_array(std::size_t) { return enter(); }
   bool end_array() { return leave(); }
@@ -34,10 +39,14 @@ class DepthCheck {
 
  private:
   int depth_ = 0;
+  std::size_t members_[kMaxJsonDepth] = {};
   bool enter() {
-    if (++depth_ <= kMaxJsonDepth) return true;
-    error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-    return false;
+    if (depth_ >= kMaxJsonDepth) {
+      error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+      return false;
+    }
+    members_[depth_++] = 0;
+    return true;
   }
   bool leave() {
     --depth_;

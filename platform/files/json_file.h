@@ -15,8 +15,10 @@ namespace plat {
 using Json = nlohmann::ordered_json;
 
 // Bounds of every JSON text the game reads: arrays and objects inside one another,
-// and bytes. Checked as the text is parsed, before any value is built.
+// members of one object, and bytes. Checked as the text is parsed, before any value
+// is built.
 constexpr int kMaxJsonDepth = 64;
+constexpr std::size_t kMaxJsonMembers = 10000;
 constexpr std::size_t kMaxJsonBytes = 16u * 1024 * 1024;
 
 // Parses a JSON text; nothing on a parse error, whose message goes to `error` when
