@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/files/files.h"
+#include "platform/runtime/engine.h"
 
 namespace plat {
 
@@ -120,17 +121,21 @@ bool protected_map_save(const std::string& path, const Json& map) {
 std::optional<Json> protected_map_load(const std::string& path, std::string* why) {
   std::string reason;
   auto fail = [&](std::string r) -> std::optional<Json> {
-    if (why) *why = std::move(r);
+    if (why) {
+      *why = std::move(r);
+    } else if (!r.empty() && has_engine()) {
+      eng().log().line("files: " + path + " " + r + "; read as missing");
+    }
     return std::nullopt;
   };
   auto text = file_read(path, &reason, kMaxJsonBytes);
   if (!text) return fail(reason);
   auto file = json_parse(*text, &reason);
-  if (!file) return fail(reason);
-  if (!file->is_object()) return fail("not a map file");
+  if (!file) return fail("is damaged (" + reason + ")");
+  if (!file->is_object()) return fail("is not a map file");
   auto map = file->find("map");
   auto sum = file->find("sum");
-  if (map == file->end() || sum == file->end() || !map->is_object() || !sum->is_string()) return fail("not a map file");
+  if (map == file->end() || sum == file->end() || !map->is_object() || !sum->is_string()) return fail("is not a map file");
   if (sum->get<std::string>() != checksum(json_write(*map))) return fail("fails its check");
   if (why) why->clear();
   return std::move(*map);
