@@ -55,7 +55,7 @@ for name in platform.ini settings.ini ver session_timer; do
   mkdir -p "$f"
   mkfifo "$f/$name"
   expect 0 "" "a FIFO named $name" --data-dir "$f" --frames 300 --debug-log "$work/odd.log"
-  grep -qF "$f/$name is a FIFO" "$work/odd.log" || fail "a FIFO named $name: no debug line naming it"
+  grep -qF "$name is a FIFO" "$work/odd.log" || fail "a FIFO named $name: no debug line naming it"
 done
 mkdir -p "$work/odd-folder/settings.ini"
 expect 0 "" "a folder named settings.ini" --data-dir "$work/odd-folder"

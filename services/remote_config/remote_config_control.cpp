@@ -33,7 +33,8 @@ plat::RemoteConfig& service() { return plat::eng().global<plat::RemoteConfig>();
 
 // The install version that the analytics controller keeps in "ver"; "" when unreadable.
 std::string saved_version() {
-  std::optional<plat::Json> ver = plat::protected_map_load(plat::data_path("ver"));
+  std::string why;  // the analytics controller has said what was wrong with it
+  std::optional<plat::Json> ver = plat::protected_map_load(plat::data_path("ver"), &why);
   if (!ver) return {};
   auto it = ver->find("ver");
   return it != ver->end() && it->is_string() ? it->get<std::string>() : std::string();
