@@ -20,7 +20,7 @@ using test::kSec;
 using test::inter_answer;
 
 TEST(Mediation, FirstInterstitialAfterSixtySecondsThenThirtyAfterEachAd) {
-  AdsTest t("close_after_s = 0.1\n", "room_g1");
+  AdsTest t("answer = close\nclose_after_s = 0.1\n", "room_g1");
   // The remote apply that follows the boot cannot bring the first one forward.
   services_globals().first_inter_timeout = 0;
   t.step(60 * kSec - 1);
