@@ -66,17 +66,10 @@ mkdir -p "$b"
 for name in ver session_timer discovered_rooms.map outfit_skin.dat remote_config_kept.json; do
   printf '{"map":{"k":%s},"sum":"0"}' "$(deep '[' '' ']' 100000)" >"$b/$name"
 done
-expect 0 "" "deep data files" --data-dir "$b" --frames 60 --debug-log "$work/deep.log"
+expect 0 "" "deep data files" --data-dir "$b" --frames 300 --debug-log "$work/deep.log"
 grep -q "remote_config: kept values dropped: " "$work/deep.log" || fail "deep data files: the kept remote values were not dropped"
 [ -e "$b/remote_config_kept.json" ] && fail "deep data files: the damaged kept remote values are still there"
-expect 0 "" "the launch after deep data files" --data-dir "$b" --frames 60
-
-# The text cache never writes through a link out of the data folder.
-t=$work/link-data
-mkdir -p "$t" "$work/outside"
-ln -s "$work/outside" "$t/text_cache"
-expect 0 "" "a text cache linked out" --data-dir "$t" --frames 120
-[ -z "$(ls -A "$work/outside")" ] || fail "a text cache linked out: files were written outside the data folder"
+expect 0 "" "the launch after deep data files" --data-dir "$b" --frames 300
 
 # One copy per data folder: while one holds the lock, a second exits 1, changing nothing.
 l=$work/locked

@@ -4,7 +4,7 @@
 #include "platform/files/ini_file.h"
 #include "platform/files/json_file.h"
 #include "platform/runtime/settings.h"
-#include "services/save_struct.h"
+#include "services/analytics/save_struct.h"
 #include "tests/fuzz/fuzz.h"
 
 namespace {

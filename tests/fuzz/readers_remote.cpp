@@ -6,7 +6,7 @@
 #include "platform/files/json_file.h"
 #include "platform/runtime/settings.h"
 #include "platform/services/remote_config.h"
-#include "services/remote_config_control.h"
+#include "services/remote_config/remote_config_control.h"
 #include "tests/fuzz/fuzz.h"
 #include "tests/services/analytics/analytics_fixture.h"
 
