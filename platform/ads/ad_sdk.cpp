@@ -125,15 +125,15 @@ bool AdSdk::show_interstitial(const std::string& placement) {
   ++inter_shown_;
   const double close_s = setting("close_after_s", 3);
   inter_close_in_ = close_s < 0 ? -1 : std::max<std::int64_t>(1, std::llround(close_s * kFps));
-  inter_answer_ = eng().global<Settings>().text(kSection, "answer", "close");
-  if (inter_answer_ == "show") eng().post_async(answer("inter", "show"));
+  inter_answer_ = eng().global<Settings>().text(kSection, "answer", "both");
+  if (inter_answer_ == "show" || inter_answer_ == "both") eng().post_async(answer("inter", "show"));
   return true;
 }
 
 void AdSdk::close_interstitial() {
   inter_up_ = false;
   inter_close_in_ = -1;
-  if (inter_answer_ == "close") eng().post_async(answer("inter", "close"));
+  if (inter_answer_ == "close" || inter_answer_ == "both") eng().post_async(answer("inter", "close"));
 }
 
 void AdSdk::frame_start() {

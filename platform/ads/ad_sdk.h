@@ -11,15 +11,16 @@
 // kAsyncKind whose map holds "id" = kId and:
 //   "type" "banner", "action" "load", "sta" 1 (loaded) or 0 (no fill);
 //   "type" "inter",  "action" "load", "sta" 1 or 0;
-//   "type" "inter",  "action" "show" or "close" (which one: [ads] answer);
+//   "type" "inter",  "action" "show" as it comes up, "close" as it goes ([ads] answer);
 //   "type" "ad_info", "ad_format" "banner": a banner impression (the banner came on display).
 //   "type" kConsentType, "action" kConsentAgeGate (the SDK asks for an age gate) or
 //   kConsentReady (the consent value can be read).
 //
 // Platform settings, read at each request (section [ads]): banner_fill, inter_fill
 // (1 fills, 0 answers no fill; default 1), load_delay_s (seconds from a request to its
-// load answer, default 1), answer (what the shown interstitial reports: "show" when it
-// comes up, "close" when it goes, "none" nothing; default "close"), close_after_s
+// load answer, default 1), answer (what the shown interstitial reports: "both", as real
+// SDKs do, "show" when it comes up and "close" when it goes; "show" or "close" only
+// that one; "none" nothing; default "both"), close_after_s
 // (seconds before it closes by itself, default 3; negative: only a tap closes it),
 // app_key, token1, token2 (read by the game and passed to start()), consent_news (the
 // consent answers sent after start(), a comma-separated list of kConsentAgeGate and

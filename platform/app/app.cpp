@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "platform/app/script.h"
 #include "platform/app/state.h"
+#include "platform/files/files.h"
 #include "platform/physics/physics.h"
 #include "platform/runtime/display.h"
 #include "platform/runtime/engine.h"
@@ -42,7 +42,14 @@ void setup_engine(Engine& engine, const RunConfig& rc) {
   Settings& s = engine.global<Settings>();
   std::string path = cfg.settings_path;
   if (path.empty() && fs::exists(cfg.data_dir + "/platform.ini")) path = cfg.data_dir + "/platform.ini";
-  if (!path.empty()) s.load(path);
+  std::string why;
+  if (!path.empty()) {
+    if (auto text = file_read(path, &why)) {
+      s.load_text(*text);
+    } else if (!why.empty()) {
+      engine.log().line("settings: " + path + " " + why + "; the default settings stand");
+    }
+  }
   install_physics(engine);
 }
 
@@ -62,12 +69,14 @@ int fail(const std::string& msg) {
   return 2;
 }
 
-bool read_text(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+// A file named on the command line: a regular file, read whole.
+bool read_named(const std::string& path, std::string& out, std::string& why) {
+  auto text = file_read(path, &why);
+  if (!text) {
+    if (why.empty()) why = "does not exist";
+    return false;
+  }
+  out = std::move(*text);
   return true;
 }
 
@@ -87,11 +96,14 @@ int run_app(int argc, char** argv, const GameEntry& game) {
 
   std::vector<ScriptEvent> events;
   if (!opt.script.empty()) {
-    std::string text;
-    if (!read_text(opt.script, text)) return fail("cannot read the script " + opt.script);
+    std::string text, why;
+    if (!read_named(opt.script, text, why)) return fail("cannot read the script " + opt.script + ": it " + why);
     if (!parse_script(text, events, error)) return fail(opt.script + ": " + error);
   }
-  if (!opt.settings.empty() && !fs::exists(opt.settings)) return fail("cannot read the settings " + opt.settings);
+  if (!opt.settings.empty()) {
+    std::string text, why;
+    if (!read_named(opt.settings, text, why)) return fail("cannot read the settings " + opt.settings + ": it " + why);
+  }
 
   RunConfig rc;
   rc.headless = opt.headless;
@@ -109,11 +121,28 @@ int run_app(int argc, char** argv, const GameEntry& game) {
   ec.frame_clock = opt.headless || ec.seeded;
   ec.display_w = opt.display ? opt.display->first : 1280;
   ec.display_h = opt.display ? opt.display->second : 720;
+  // The data folder must be a folder, and ours alone while we run: two copies on one
+  // folder would each read, change and write the same files.
+  std::error_code fec;
+  fs::create_directories(rc.data_dir, fec);
+  if (!fs::is_directory(rc.data_dir, fec)) {
+    std::fprintf(stderr, "colours: the data folder %s is not a folder\n", rc.data_dir.c_str());
+    return 1;
+  }
+  FolderLock lock;
+  if (std::string why; !lock.acquire(rc.data_dir, &why)) {
+    if (why == "already running") {
+      std::fprintf(stderr, "colours: the game is already running on the data folder %s\n", rc.data_dir.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "colours: %s; running without the lock\n", why.c_str());
+  }
+
   Engine engine(ec);
-  setup_engine(engine, rc);
   if (!opt.debug_log.empty() && !engine.log().open(opt.debug_log)) {
     return fail("cannot write the debug log " + opt.debug_log);
   }
+  setup_engine(engine, rc);
 
   std::unique_ptr<Display> display = make_display();
   DisplayOptions dopt;

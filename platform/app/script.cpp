@@ -1,14 +1,15 @@
 #include "platform/app/script.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include <cmath>
 #include <sstream>
 
+#include "platform/files/json_file.h"
 #include "platform/runtime/engine.h"
 
 namespace plat {
 
-using nlohmann::json;
+using json = Json;
 
 namespace {
 
@@ -50,14 +51,16 @@ bool parse_line(const json& j, ScriptEvent& ev, std::string& why) {
       return false;
     }
     auto f = j.find("finger");
-    if (f == j.end() || !f->is_number_integer() || f->get<int>() < 0 || f->get<int>() >= kFingers) {
+    // Compared as a wide number: a huge finger must not wrap round to a small one.
+    if (f == j.end() || !f->is_number_integer() || f->get<double>() < 0 || f->get<double>() >= kFingers) {
       why = "\"finger\" must be 0 to 4";
       return false;
     }
     ev.finger = f->get<int>();
     auto x = j.find("x"), y = j.find("y");
-    if (x == j.end() || y == j.end() || !x->is_number() || !y->is_number()) {
-      why = "\"x\" and \"y\" must be numbers";
+    if (x == j.end() || y == j.end() || !x->is_number() || !y->is_number() || !std::isfinite(x->get<double>()) ||
+        !std::isfinite(y->get<double>())) {
+      why = "\"x\" and \"y\" must be finite numbers";
       return false;
     }
     ev.x = x->get<double>();
@@ -101,8 +104,8 @@ bool parse_line(const json& j, ScriptEvent& ev, std::string& why) {
 }  // namespace
 
 bool json_to_map(const std::string& json_text, ValueMap& out) {
-  json j = json::parse(json_text, nullptr, false);
-  return !j.is_discarded() && map_from(j, out);
+  std::optional<Json> j = json_parse(json_text);
+  return j && map_from(*j, out);
 }
 
 bool parse_script(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
@@ -112,10 +115,10 @@ bool parse_script(const std::string& text, std::vector<ScriptEvent>& out, std::s
   while (std::getline(in, line)) {
     ++n;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    json j = json::parse(line, nullptr, false);
+    std::string why;
+    std::optional<Json> j = json_parse(line, &why);
     ScriptEvent ev;
-    std::string why = "not valid JSON";
-    if (j.is_discarded() || !parse_line(j, ev, why)) {
+    if (!j || !parse_line(*j, ev, why)) {
       error = "script line " + std::to_string(n) + ": " + why;
       return false;
     }

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/files/files.h"
+#include "platform/files/json_file.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/run_config.h"
 
@@ -109,12 +111,11 @@ void Audio::device_callback(void* self, std::uint8_t* stream, int len) {
 
 void Audio::register_builtins(const std::string& asset_dir) {
   if (asset_dir.empty()) return;
-  std::ifstream in(asset_dir + "/sounds.json", std::ios::binary);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("sounds") || !j["sounds"].is_object()) return;
+  auto text = file_read(asset_dir + "/sounds.json", nullptr, kMaxJsonBytes);
+  if (!text) return;
+  const std::optional<nlohmann::json> read = json_parse_sorted(*text);
+  if (!read || !read->is_object() || !read->contains("sounds") || !(*read)["sounds"].is_object()) return;
+  const nlohmann::json& j = *read;
   for (const auto& [name, entry] : j["sounds"].items()) {
     if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) continue;
     const std::string path = asset_dir + "/" + entry["file"].get<std::string>();

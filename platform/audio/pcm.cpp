@@ -2,9 +2,11 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/files/files.h"
 
 namespace plat {
 
@@ -23,6 +25,8 @@ bool tag(const std::uint8_t* p, const char* t) { return std::memcmp(p, t, 4) == 
 
 // Far above any real rate; keeps the value an int.
 constexpr std::uint32_t kMaxRate = 768000;
+// Ten minutes of stereo at 48 kHz: far above any sound of the game.
+constexpr std::size_t kMaxSamples = 48000u * 2 * 600;
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
@@ -85,15 +89,54 @@ std::optional<Pcm> read_wav(std::span<const std::uint8_t> f) {
 }
 
 std::optional<Pcm> read_wav_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return read_wav(bytes);
+  auto bytes = file_read(path);
+  if (!bytes) return std::nullopt;
+  return read_wav({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
 }
 
+namespace {
+
+// The decoder reads from the file's bytes in memory.
+struct MemoryFile {
+  std::span<const std::uint8_t> bytes;
+  std::size_t at = 0;
+};
+
+std::size_t mem_read(void* to, std::size_t size, std::size_t count, void* src) {
+  auto* m = static_cast<MemoryFile*>(src);
+  if (size == 0) return 0;
+  const std::size_t n = std::min(count, (m->bytes.size() - m->at) / size);
+  std::memcpy(to, m->bytes.data() + m->at, n * size);
+  m->at += n * size;
+  return n;
+}
+
+int mem_seek(void* src, ogg_int64_t offset, int whence) {
+  auto* m = static_cast<MemoryFile*>(src);
+  const auto size = static_cast<ogg_int64_t>(m->bytes.size());
+  ogg_int64_t to = offset;
+  if (whence == SEEK_CUR) to += static_cast<ogg_int64_t>(m->at);
+  if (whence == SEEK_END) to += size;
+  if (to < 0 || to > size) return -1;
+  m->at = static_cast<std::size_t>(to);
+  return 0;
+}
+
+long mem_tell(void* src) { return static_cast<long>(static_cast<MemoryFile*>(src)->at); }
+
+}  // namespace
+
 std::optional<Pcm> read_ogg_file(const std::string& path) {
+  auto bytes = file_read(path);
+  if (!bytes) return std::nullopt;
+  return read_ogg({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+}
+
+std::optional<Pcm> read_ogg(std::span<const std::uint8_t> file) {
+  MemoryFile mem{file};
+  const ov_callbacks calls{mem_read, mem_seek, nullptr, mem_tell};
   OggVorbis_File vf;
-  if (ov_fopen(path.c_str(), &vf) != 0) return std::nullopt;
+  if (ov_open_callbacks(&mem, &vf, nullptr, 0, calls) != 0) return std::nullopt;
   const vorbis_info* info = ov_info(&vf, -1);
   if (!info || info->channels < 1 || info->rate <= 0 || info->rate > static_cast<long>(kMaxRate)) {
     ov_clear(&vf);
@@ -104,7 +147,9 @@ std::optional<Pcm> read_ogg_file(const std::string& path) {
   pcm.rate = static_cast<int>(info->rate);
   pcm.channels = in_ch <= 2 ? in_ch : 1;
   const ogg_int64_t total = ov_pcm_total(&vf, -1);
-  if (total > 0) pcm.samples.reserve(static_cast<std::size_t>(total) * pcm.channels);
+  if (total > 0 && static_cast<std::uint64_t>(total) * pcm.channels <= kMaxSamples) {
+    pcm.samples.reserve(static_cast<std::size_t>(total) * pcm.channels);
+  }
 
   std::vector<std::int16_t> chunk(4096 * in_ch);
   std::size_t pending = 0;  // samples of a frame split across reads
@@ -114,6 +159,7 @@ std::optional<Pcm> read_ogg_file(const std::string& path) {
                              static_cast<int>((chunk.size() - pending) * 2), 0, 2, 1, &section);
     if (got == OV_HOLE) continue;
     if (got <= 0) break;  // end, or damage past which nothing is trusted
+    if (pcm.samples.size() > kMaxSamples) break;  // a lying stream; what came so far stands
     const std::size_t n = pending + static_cast<std::size_t>(got) / 2;
     const std::size_t whole = n - n % in_ch;
     if (in_ch <= 2) {

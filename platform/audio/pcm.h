@@ -32,6 +32,7 @@ std::optional<Pcm> read_wav_file(const std::string& path);
 
 // A whole OGG Vorbis file, decoded; nothing when it fails to open or holds no
 // samples. More than two channels are averaged to mono.
+std::optional<Pcm> read_ogg(std::span<const std::uint8_t> file);
 std::optional<Pcm> read_ogg_file(const std::string& path);
 
 }  // namespace plat

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/files/files.h"
+#include "platform/runtime/engine.h"
 
 namespace plat {
 
@@ -31,7 +32,10 @@ void IniFile::open(const std::string& path) {
   impl_->open = true;
   impl_->dirty = false;
   if (auto text = file_read(path)) {
-    if (impl_->ini.LoadData(text->data(), text->size()) < 0) impl_->ini.Reset();
+    if (impl_->ini.LoadData(text->data(), text->size()) < 0) {
+      impl_->ini.Reset();
+      if (has_engine()) eng().log().line("files: " + path + " is damaged; read as empty");
+    }
   }
 }
 

@@ -325,6 +325,7 @@ void RecordingGraphics::draw_circle(double x, double y, double r, bool) {
 }
 
 void RecordingGraphics::draw_primitive(Prim, const std::vector<Vertex>& v) {
+  primitives.push_back(v);
   record("draw_primitive " + std::to_string(v.size()));
 }
 

@@ -294,6 +294,7 @@ class RecordingGraphics : public Graphics {
   void begin_frame() override {
     drawn.clear();
     calls.clear();
+    primitives.clear();
   }
   void clear(Colour c, double alpha) override;
   void draw_instance(const Instance& inst) override;
@@ -366,6 +367,8 @@ class RecordingGraphics : public Graphics {
   std::vector<std::string> drawn;
   // Every drawing call of the last frame, as "name arg ..." (images by name).
   std::vector<std::string> calls;
+  // The vertices of every untextured primitive of the last frame, in order.
+  std::vector<std::vector<Vertex>> primitives;
   // Uniform values last set, by "shader.uniform".
   std::map<std::string, std::vector<float>> uniforms;
 

@@ -14,11 +14,11 @@ struct Settings::Impl {
 Settings::Settings() : impl_(std::make_unique<Impl>()) {}
 Settings::~Settings() = default;
 
-bool Settings::load(const std::string& path) {
+bool Settings::load_text(const std::string& text) {
   CSimpleIniA fresh(true, false, false);
-  if (fresh.LoadFile(path.c_str()) < 0) return false;
+  if (fresh.LoadData(text.data(), text.size()) < 0) return false;
   impl_->ini.Reset();
-  impl_->ini.LoadFile(path.c_str());
+  impl_->ini.LoadData(text.data(), text.size());
   return true;
 }
 

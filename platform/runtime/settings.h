@@ -9,8 +9,8 @@ class Settings {
  public:
   Settings();
   ~Settings();
-  // Reads the file; false when it is missing or cannot be parsed (the defaults then stand).
-  bool load(const std::string& path);
+  // Takes the text of an ini file; false when it cannot be parsed (the defaults then stand).
+  bool load_text(const std::string& text);
   std::string text(const std::string& section, const std::string& key, const std::string& fallback = "") const;
   // A value that is not a number reads as the fallback.
   double number(const std::string& section, const std::string& key, double fallback) const;

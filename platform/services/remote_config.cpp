@@ -12,36 +12,6 @@
 
 namespace plat {
 
-namespace {
-
-// Copying or writing a JSON value recurses once per level, so a deep body from the
-// server would overflow the stack; its depth is checked before it is parsed.
-bool deeper_than(const std::string& body, int limit) {
-  int depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (char c : body) {
-    if (in_string) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 std::optional<double> strict_number(const std::string& text) {
   const char* b = text.data();
   const char* e = b + text.size();
@@ -78,9 +48,17 @@ void RemoteConfig::start(const std::string& defaults, int mode) {
     defaults_[pieces[i]] = Entry{pieces[i + 1], strict_number(pieces[i + 1])};
   }
 
-  if (auto kept = protected_map_load(data_path(kKeptFile))) {
-    if (auto entries = parse_body(json_write(*kept))) fetched_ = std::move(*entries);
+  // Kept values that cannot be read go at once, so a damaged file cannot come back
+  // at every launch.
+  const std::string kept_path = data_path(kKeptFile);
+  std::string why;
+  if (auto kept = protected_map_load(kept_path, &why)) {
+    if (auto entries = parse_body(json_write(*kept), &why)) {
+      fetched_ = std::move(*entries);
+      from_kept_ = true;
+    }
   }
+  if (!why.empty()) drop_kept(why);
 
   e.add_hook(Hook::FrameStart, [this] { drain(); });
 
@@ -121,10 +99,13 @@ void RemoteConfig::fetch_file(const std::string& path) {
   done_ = std::move(out);
 }
 
-std::optional<RemoteConfig::Entries> RemoteConfig::parse_body(const std::string& body) {
-  if (deeper_than(body, kMaxDepth)) return std::nullopt;
-  std::optional<Json> j = json_parse(body);
-  if (!j || !j->is_object()) return std::nullopt;
+std::optional<RemoteConfig::Entries> RemoteConfig::parse_body(const std::string& body, std::string* why, Json* parsed) {
+  std::string error;
+  std::optional<Json> j = json_parse(body, &error);
+  if (!j || !j->is_object()) {
+    if (why) *why = j ? "not a JSON object" : error;
+    return std::nullopt;
+  }
   Entries out;
   for (auto it = j->begin(); it != j->end(); ++it) {
     const Json& v = it.value();
@@ -140,7 +121,33 @@ std::optional<RemoteConfig::Entries> RemoteConfig::parse_body(const std::string&
     }
     out[it.key()] = std::move(en);
   }
+  if (parsed) *parsed = std::move(*j);
   return out;
+}
+
+void RemoteConfig::drop_kept(const std::string& why) {
+  file_delete(data_path(kKeptFile));
+  eng().log().line("remote_config: kept values dropped: " + why);
+}
+
+void RemoteConfig::applied() {
+  if (!to_keep_) return;
+  // Kept for the next launch; a failed write only loses that.
+  if (!protected_map_save(data_path(kKeptFile), *to_keep_)) eng().log().line("remote_config: cannot keep the fetched values");
+  to_keep_.reset();
+}
+
+bool RemoteConfig::apply_failed(const std::string& why) {
+  if (to_keep_) {
+    to_keep_.reset();
+    eng().log().line("remote_config: fetched values not kept: " + why);
+    return false;
+  }
+  if (!from_kept_ || !fetched_) return false;
+  fetched_.reset();
+  from_kept_ = false;
+  drop_kept(why);
+  return true;
 }
 
 void RemoteConfig::drain() {
@@ -156,15 +163,17 @@ void RemoteConfig::answer(const Outcome& out) {
   Engine& e = eng();
   bool ok = false;
   if (out.ok) {
-    if (auto entries = parse_body(out.body)) {
+    std::string why;
+    Json parsed;
+    if (auto entries = parse_body(out.body, &why, &parsed)) {
       fetched_ = std::move(*entries);
+      from_kept_ = false;
+      // Kept only once the game has applied it (applied()), so an answer that breaks
+      // the apply never serves the next launch.
+      to_keep_ = std::move(parsed);
       ok = true;
-      // Kept for the next launch; a failed write only loses that.
-      if (!protected_map_save(data_path(kKeptFile), *json_parse(out.body))) {
-        e.log().line("remote_config: cannot keep the fetched values");
-      }
     } else {
-      e.log().line("remote_config: fetch failed: the answer is not a JSON object");
+      e.log().line("remote_config: fetch failed: the answer is not a JSON object (" + why + ")");
     }
   } else {
     e.log().line("remote_config: fetch failed: " + out.error);

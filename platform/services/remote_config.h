@@ -6,12 +6,13 @@
 // (libcurl on a worker thread, kTimeoutMs, at most kMaxBody bytes) or the path of a
 // JSON file. The source must hold a JSON object of key to value: a string is the
 // key's text, a number its number and its text, any other value its JSON text. Any
-// other body, or one nested deeper than kMaxDepth, is a failed fetch. No source is a
-// failed fetch too.
+// other body, or one beyond the JSON reader's bounds, is a failed fetch. No source is
+// a failed fetch too.
 //
-// Reads give the values of the last good fetch, else the defaults. The last good
-// fetch is kept in the data folder (kKeptFile) and serves the next launch until that
-// launch's own fetch answers. The answer reaches the game inside the frame loop as
+// Reads give the values of the last good fetch, else the defaults. A good fetch that
+// the game has applied (applied()) is kept in the data folder (kKeptFile) and serves
+// the next launch until that launch's own fetch answers; kept values that cannot be
+// read or applied are removed and the defaults stand. The answer reaches the game inside the frame loop as
 // the asynchronous event kind kAsyncKind with "id" = "remote_config" and "fetch"
 // 1 (new values in force) or 0 (failed; the values in force stay).
 //
@@ -23,13 +24,14 @@
 #include <string>
 #include <thread>
 
+#include "platform/files/json_file.h"
+
 namespace plat {
 
 class RemoteConfig {
  public:
   static constexpr long kTimeoutMs = 10000;
   static constexpr std::size_t kMaxBody = 256 * 1024;
-  static constexpr int kMaxDepth = 64;  // arrays and objects inside one another
   static constexpr const char* kKeptFile = "remote_config_kept.json";
   static constexpr const char* kAsyncKind = "remote_config";
 
@@ -48,6 +50,12 @@ class RemoteConfig {
   // The key's number; nothing when the key is missing or its value is not a number.
   std::optional<double> number(const std::string& key) const;
 
+  // The game has applied the values in force: values fetched in this run are kept.
+  void applied();
+  // The game could not apply the values in force. Fetched values are not kept; kept
+  // values are removed and the defaults take their place (true: read them again).
+  bool apply_failed(const std::string& why);
+
  private:
   struct Entry {
     std::string text;
@@ -61,7 +69,8 @@ class RemoteConfig {
   };
 
   const Entry* find(const std::string& key) const;
-  static std::optional<Entries> parse_body(const std::string& body);
+  static std::optional<Entries> parse_body(const std::string& body, std::string* why, Json* parsed = nullptr);
+  void drop_kept(const std::string& why);
   void fetch_file(const std::string& path);
   void drain();  // frame thread: takes a finished fetch and answers it
   void answer(const Outcome& out);
@@ -69,6 +78,8 @@ class RemoteConfig {
   bool started_ = false;
   Entries defaults_;
   std::optional<Entries> fetched_;  // the kept or the newly fetched values
+  bool from_kept_ = false;          // fetched_ came from the kept file
+  std::optional<Json> to_keep_;     // fetched, waiting for the game's apply
 
   std::thread worker_;
   std::mutex mutex_;

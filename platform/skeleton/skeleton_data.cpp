@@ -4,6 +4,9 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/files/files.h"
+#include "platform/files/json_file.h"
 #include <sstream>
 #include <stdexcept>
 
@@ -87,9 +90,10 @@ bool plain_file_name(const std::string& n) {
 }
 
 bool png_size(const std::string& path, int& w, int& h) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char b[24];
-  if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+  std::string why;
+  auto head = file_read_head(path, 24, &why);
+  if (!head || head->size() < 24) return false;
+  const auto* b = reinterpret_cast<const unsigned char*>(head->data());
   static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (!std::equal(sig, sig + 8, b) || b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
   auto be = [&](int o) { return (b[o] << 24) | (b[o + 1] << 16) | (b[o + 2] << 8) | b[o + 3]; };
@@ -336,11 +340,13 @@ const AnimationData* SkeletonData::find_animation(const std::string& n) const {
 
 SkeletonLoad load_skeleton_json(const std::string& text_in, const std::string& dir) {
   SkeletonLoad out;
-  json doc = json::parse(text_in, nullptr, false);
-  if (doc.is_discarded()) {
-    out.error = "not valid JSON";
+  std::string error;
+  std::optional<json> parsed = json_parse_sorted(text_in, &error);
+  if (!parsed) {
+    out.error = error;
     return out;
   }
+  const json& doc = *parsed;
   try {
     if (!doc.is_object()) fail("skeleton", "the file must hold a JSON object");
     auto d = std::make_shared<SkeletonData>();
@@ -365,13 +371,12 @@ SkeletonLoad load_skeleton_json(const std::string& text_in, const std::string& d
 }
 
 SkeletonLoad load_skeleton_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {nullptr, path + ": cannot be read"};
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  std::string why;
+  std::optional<std::string> text = file_read(path, &why, kMaxJsonBytes);
+  if (!text) return {nullptr, path + ": cannot be read" + (why.empty() ? "" : " (it " + why + ")")};
   std::string dir;
   if (auto slash = path.find_last_of('/'); slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
-  SkeletonLoad out = load_skeleton_json(ss.str(), dir);
+  SkeletonLoad out = load_skeleton_json(*text, dir);
   if (!out.data) out.error = path + ": " + out.error;
   return out;
 }

@@ -1,8 +1,10 @@
 #include "platform/skeleton/skeleton_library.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/files/files.h"
+#include "platform/files/json_file.h"
 
 #include "platform/runtime/engine.h"
 
@@ -43,11 +45,13 @@ int SkeletonLibrary::load(Graphics& g, const std::string& path, const std::strin
 
 std::vector<std::string> SkeletonLibrary::load_builtins(Graphics& g, const std::string& asset_dir) {
   const std::string index = asset_dir + "/skeletons.json";
-  std::ifstream in(index);
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (!in || doc.is_discarded() || !doc.is_object() || !doc.contains("skeletons") || !doc["skeletons"].is_object()) {
-    return {index + ": missing or not an index of skeletons"};
+  std::string why;
+  std::optional<nlohmann::json> read;
+  if (auto text = file_read(index, &why, kMaxJsonBytes)) read = json_parse_sorted(*text, &why);
+  if (!read || !read->is_object() || !read->contains("skeletons") || !(*read)["skeletons"].is_object()) {
+    return {index + ": missing or not an index of skeletons" + (why.empty() ? "" : " (" + why + ")")};
   }
+  const nlohmann::json& doc = *read;
   std::vector<std::string> failed;
   for (const auto& [name, entry] : doc["skeletons"].items()) {
     const std::string file = entry.is_object() && entry.contains("file") && entry["file"].is_string()

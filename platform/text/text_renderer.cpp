@@ -12,6 +12,8 @@
 #include <optional>
 
 #include "platform/files/files.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/run_config.h"
 #include "platform/text/fonts.h"
 
 namespace plat {
@@ -357,6 +359,26 @@ void blend_alpha(std::vector<unsigned char>& mask, int mw, int mh, SDL_Surface* 
   SDL_FreeSurface(c);
 }
 
+// An SDL stream that appends what is written to a text.
+SDL_RWops* png_sink(std::string& to) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &to;
+  rw->size = [](SDL_RWops* r) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(r->hidden.unknown.data1)->size()); };
+  rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* r, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(r->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* r) -> int {
+    SDL_FreeRW(r);
+    return 0;
+  };
+  return rw;
+}
+
 }  // namespace
 
 std::string text_cache_folder() { return data_path("text_cache"); }
@@ -496,20 +518,17 @@ std::string TextRenderer::make() {
   layout();
   const std::string folder = text_cache_folder();
   if (folder.empty() || name_.empty()) return {};
-  const std::optional<std::string> path = join_inside(folder, name_ + ".png");
+  const std::string name = "text_cache/" + name_ + ".png";
+  const std::optional<std::string> path = join_inside(eng().global<RunConfig>().data_dir, name);
   if (!path) return {};
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(*path).parent_path(), ec);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba_.data(), w_, h_, 32, w_ * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return {};
-  // Written beside the old image and renamed over it, so a reader never sees half a file.
-  const std::string tmp = *path + ".tmp";
-  const int rc = IMG_SavePNG(s, tmp.c_str());
+  std::string png;
+  SDL_RWops* out = png_sink(png);
+  const int rc = out ? IMG_SavePNG_RW(s, out, 1) : -1;
   SDL_FreeSurface(s);
-  if (rc != 0 || std::rename(tmp.c_str(), path->c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return {};
-  }
+  // Through the files layer: atomic, and never through a link out of the data folder.
+  if (rc != 0 || !file_write_inside(eng().global<RunConfig>().data_dir, name, png)) return {};
   return *path;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/runtime/settings.h"
 #include "services/analytics/analytics.h"
 #include "services/ads/inter_transition.h"
+#include "services/ads/win_end.h"
 #include "services/analytics/send_event.h"
 #include "shell/services_globals.h"
 #include "shell/debug.h"
@@ -100,10 +101,17 @@ void Mediation::on_timer(int n) {
 }
 
 void Mediation::on_step() {
-  if (inter_asked_ && ++inter_asked_frames_ >= kLostAnswerFrames) {
-    sd("Mediation: interstitial answer lost");
-    inter_answer("lost");
+  if (inter_asked_) {
+    ++inter_asked_frames_;
+    // A silent SDK keeps the ad logic waiting, not the sound: it comes back after the
+    // wait that win_end gives the SDK (once no ad is on screen).
+    if (inter_asked_frames_ == win_end::kAnswerWait && audio_paused_) resume_when_gone_ = true;
+    if (inter_asked_frames_ >= kLostAnswerFrames) {
+      sd("Mediation: interstitial answer lost");
+      inter_answer("lost");
+    }
   }
+  if ((after_ad_ || resume_when_gone_) && !sdk().interstitial_up()) ad_gone();
   if (!sdk().banner_on_display()) return;
   ++banner_show_count;
   if (banner_show_count % kMinuteFrames == 0) {
@@ -131,11 +139,17 @@ void Mediation::on_user_event(int n) {
     // One interstitial at a time: a show asked and not answered yet holds every other.
     if (!ads_on() || !time_inter || inter_asked_) return;
     if (int_load) {
+      // A stale load answer: nothing is shown, so nothing is paused or awaited.
+      if (!sdk().show_interstitial("")) {
+        sd("Mediation: the ad SDK did not show the interstitial");
+        int_load = false;
+        alarm[5] = kInterReload;
+        return;
+      }
       game_audio().pause_all();
       audio_paused_ = true;
       inter_asked_ = true;
       inter_asked_frames_ = 0;
-      sdk().show_interstitial("");
       ++inter_count;
       const double timeout = services_globals().inter_timeout;
       send_event(kFolder, "before_inter", inter_count);
@@ -163,11 +177,24 @@ void Mediation::call_back() {
   requester->user_event(ev);
 }
 
+void Mediation::ad_gone() {
+  const bool call = after_ad_;
+  after_ad_ = resume_when_gone_ = false;
+  if (call) call_back();
+  if (audio_paused_) game_audio().resume_all();
+  audio_paused_ = false;
+}
+
 void Mediation::inter_answer(const std::string& action) {
   inter_asked_ = false;
-  call_back();
-  game_audio().resume_all();
-  audio_paused_ = false;
+  // The game and its sound stay stopped behind an ad on screen: the requester (its
+  // fallback cancelled now) and the audio go on once the ad has gone.
+  after_ad_ = true;
+  if (sdk().interstitial_up()) {
+    if (plat::Instance* r = plat::eng().find(cb_obj)) r->alarm[0] = -1;
+  } else {
+    ad_gone();
+  }
   time_inter = false;
   alarm[5] = kInterReload;
   const double timeout = services_globals().inter_timeout;
@@ -277,8 +304,8 @@ void Mediation::clear_callback() {
 
 void Mediation::resume_after_silence() {
   if (!audio_paused_) return;
-  game_audio().resume_all();
-  audio_paused_ = false;
+  resume_when_gone_ = true;
+  if (!sdk().interstitial_up()) ad_gone();
 }
 
 void Mediation::on_draw_gui_end() {

@@ -55,7 +55,7 @@ class Mediation : public plat::Instance {
   // For requesters: forget the callback registration, so that a late answer calls nobody.
   void clear_callback();
   // For a requester going on by itself because no answer came: resumes the audio that
-  // was paused for the ad.
+  // was paused for the ad, at once, or when the ad on screen has gone.
   void resume_after_silence();
   // A show was asked of the SDK and neither "show" nor "close" has answered yet. No
   // second interstitial is asked meanwhile; an answer that has not come after
@@ -78,11 +78,14 @@ class Mediation : public plat::Instance {
  private:
   void call_back();
   void inter_answer(const std::string& action);
+  void ad_gone();  // the interstitial is off screen: the waiting callback, then the audio
   void draw_banner_frame();
 
   bool inter_asked_ = false;
   int inter_asked_frames_ = 0;  // frames since the show was asked
   bool audio_paused_ = false;
+  bool after_ad_ = false;          // answered while the ad is up: call back when it goes
+  bool resume_when_gone_ = false;  // the audio comes back when no ad is on screen
 };
 
 // True when the room is in the list.

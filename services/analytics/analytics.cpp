@@ -12,6 +12,7 @@
 #include "services/analytics/send_event.h"
 #include "shell/services_globals.h"
 #include "shell/colours/cols.h"
+#include "shell/debug.h"
 #include "shell/globals.h"
 #include "shell/utilities/utilities.h"
 
@@ -58,7 +59,9 @@ void analytics::on_create() {
 
   // The version of the first launch that wrote it; never changed afterwards.
   const std::string ver_path = plat::data_path("ver");
-  if (!plat::protected_map_load(ver_path)) {
+  std::string why;
+  if (!plat::protected_map_load(ver_path, &why)) {
+    if (!why.empty()) sd(std::string("analytics: ver ") + why + "; written anew with " + kFirstVersion);
     plat::Json ver = plat::Json::object();
     ver["ver"] = kFirstVersion;
     plat::protected_map_save(ver_path, ver);
@@ -90,7 +93,10 @@ void analytics::on_create() {
   send_event("session_numb", session_counter);
   send_event("new_session");
 
-  std::optional<plat::Json> timer = plat::protected_map_load(plat::data_path(kSessionTimer));
+  std::string timer_why;
+  std::optional<plat::Json> timer = plat::protected_map_load(plat::data_path(kSessionTimer), &timer_why);
+  if (timer && !(timer->contains("time") && (*timer)["time"].is_number())) timer_why = "holds no time";
+  if (!timer_why.empty()) sd(std::string("analytics: ") + kSessionTimer + " " + timer_why + "; a new activity map");
   if (timer && timer->contains("time") && (*timer)["time"].is_number()) {
     session_timer_map = std::move(*timer);
     auto list = session_timer_map.find("visited_rooms");

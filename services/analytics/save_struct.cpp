@@ -11,7 +11,9 @@ const plat::Json& save_struct(const plat::Json& value, const std::string& file) 
 }
 
 std::optional<plat::Json> load_struct(const std::string& file) {
-  std::optional<plat::Json> map = plat::protected_map_load(plat::data_path(file));
+  std::string why;
+  std::optional<plat::Json> map = plat::protected_map_load(plat::data_path(file), &why);
+  if (!why.empty()) sd("load_struct: " + file + " " + why + "; read as missing");
   if (!map || map->empty()) return std::nullopt;
   auto me = map->find("me");
   if (me == map->end() || !me->is_string()) return std::nullopt;

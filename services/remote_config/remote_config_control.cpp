@@ -33,7 +33,8 @@ plat::RemoteConfig& service() { return plat::eng().global<plat::RemoteConfig>();
 
 // The install version that the analytics controller keeps in "ver"; "" when unreadable.
 std::string saved_version() {
-  std::optional<plat::Json> ver = plat::protected_map_load(plat::data_path("ver"));
+  std::string why;  // the analytics controller has said what was wrong with it
+  std::optional<plat::Json> ver = plat::protected_map_load(plat::data_path("ver"), &why);
   if (!ver) return {};
   auto it = ver->find("ver");
   return it != ver->end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -83,7 +84,11 @@ void remote_config_control::apply() {
   const std::string metrica = rc.text("enable_metrica");
   sd("enable_metrica: " + metrica);
   std::vector<std::string> folders;
-  std::optional<plat::Json> list = plat::json_parse(metrica);
+  std::string error;
+  std::optional<plat::Json> list = plat::json_parse(metrica, &error);
+  // Values that cannot be parsed must not come back at every launch: kept ones give
+  // way to the defaults, fetched ones are not kept.
+  if (!list && rc.apply_failed("\"enable_metrica\" " + error)) list = plat::json_parse(rc.text("enable_metrica"));
   if (list && list->is_array()) {
     for (const plat::Json& f : *list) {
       if (f.is_string()) folders.push_back(f.get<std::string>());
@@ -122,6 +127,7 @@ void remote_config_control::apply() {
   }
 
   g.shorts_game_end = 1;
+  rc.applied();
 }
 
 void remote_config_control::remote_send_event(const std::string& name, double value) {

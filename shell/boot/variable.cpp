@@ -33,7 +33,10 @@ bool valid_skin(const plat::Json& skin) {
 void load_outfit_map() {
   const std::string path = plat::data_path("outfit_skin.dat");
   std::optional<plat::Json> map;
-  if (plat::file_exists(path)) map = plat::protected_map_load(path);
+  std::string why;
+  if (plat::file_exists(path)) map = plat::protected_map_load(path, &why);
+  if (map && !map->contains("skin")) why = "holds no skin";
+  if (!why.empty()) sd("outfit: outfit_skin.dat " + why + "; the default skin");
   if (!map || !map->contains("skin")) {
     map = plat::Json::object();
     (*map)["skin"] = "default";

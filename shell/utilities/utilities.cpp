@@ -8,9 +8,7 @@
 #include "platform/skeleton/skeleton_library.h"
 
 #ifdef COLOURS_DEV_BUILD
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include "platform/files/json_file.h"
 #endif
 
 namespace {
@@ -112,14 +110,10 @@ std::string get_project_dir() {
   const auto& params = start_parameters();
   auto marker = std::find(params.begin(), params.end(), kDevRunMarker);
   if (marker == params.end() || marker + 1 == params.end()) return "";
-  std::ifstream in(*(marker + 1), std::ios::binary);
-  if (!in) return "";
-  std::ostringstream text;
-  text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return "";
-  auto entry = doc.find("project_dir");
-  if (entry == doc.end() || !entry->is_string()) return "";
+  const std::optional<plat::Json> doc = plat::json_read_file(*(marker + 1));
+  if (!doc || !doc->is_object()) return "";
+  auto entry = doc->find("project_dir");
+  if (entry == doc->end() || !entry->is_string()) return "";
   return entry->get<std::string>();
 }
 

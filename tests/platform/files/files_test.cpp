@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/files/files.h"
 #include "platform/files/ini_file.h"
@@ -187,6 +189,110 @@ TEST(ListText, RoundTripsAndRefusesOtherTexts) {
   EXPECT_EQ(*back, list);
   EXPECT_EQ(plat::list_from_text("[]").value_or(std::vector<plat::Value>{1.0}).size(), 0u);
   for (const char* bad : {"", "{}", "[1,[2]]", "[{\"a\":1}]", "[true]", "[1,"}) EXPECT_FALSE(plat::list_from_text(bad)) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+TEST(Json, DepthSizeAndMembersAreBoundedBeforeAnyValueIsBuilt) {
+  std::string many = "{";
+  for (std::size_t i = 0; i <= plat::kMaxJsonMembers; ++i) many += "\"k" + std::to_string(i) + "\":0,";
+  many.back() = '}';
+  const struct {
+    const char* name;
+    std::string text;
+    bool ok;
+    const char* error;
+  } cases[] = {
+      {"at the depth bound", nested(plat::kMaxJsonDepth), true, ""},
+      {"one level past it", nested(plat::kMaxJsonDepth + 1), false, "nested deeper than 64 levels"},
+      {"100000 deep", "{\"m\":{\"k\":" + nested(100000) + "},\"s\":0}", false, "nested deeper"},
+      {"100000 deep, never closed", std::string(100000, '['), false, "nested deeper"},
+      {"brackets inside a text are no nesting", "[\"" + std::string(100000, '[') + "\"]", true, ""},
+      {"past the size bound", "\"" + std::string(plat::kMaxJsonBytes, 'a') + "\"", false, "larger than"},
+      {"too many members", many, false, "members"},
+      {"a NUL byte", std::string("[1,\0 2]", 7), false, "parse error"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(plat::json_parse(c.text, &error).has_value(), c.ok) << c.name;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    EXPECT_EQ(plat::json_parse_sorted(c.text).has_value(), c.ok) << c.name;
+  }
+}
+
+// A folder, FIFO, socket or device in place of a file reads as missing, at once,
+// with its reason; the same for a link to one, and for a file past the bound.
+TEST_F(Files, OnlyRegularFilesAreRead) {
+  fs::create_directory(path("folder"));
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+  fs::create_symlink(path("fifo"), path("link_to_fifo"));
+  fs::create_symlink("/dev/zero", path("link_to_device"));
+  plat::file_write(path("big"), std::string(100, 'x'));
+  plat::file_write(path("good"), "{}");
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"folder", "is a folder"},   {"fifo", "is a FIFO"}, {"link_to_fifo", "is a FIFO"},
+      {"link_to_device", "is a device"}, {"missing", ""},
+  };
+  for (const auto& c : cases) {
+    std::string why = "?";
+    EXPECT_FALSE(plat::file_read(path(c.name), &why)) << c.name;
+    EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.name << ": " << why;
+    EXPECT_FALSE(plat::protected_map_load(path(c.name))) << c.name;
+  }
+  std::string why;
+  EXPECT_FALSE(plat::file_read(path("big"), &why, 99));
+  EXPECT_EQ(why, "is larger than 99 bytes");
+  EXPECT_EQ(plat::file_read_head(path("big"), 4).value_or(""), "xxxx");
+  EXPECT_EQ(plat::file_read(path("good")).value_or(""), "{}");
+
+  // Without `why`, one debug line names the file; a missing file says nothing.
+  game.engine().log().clear();
+  plat::IniFile ini(path("fifo"));
+  EXPECT_FALSE(plat::file_read(path("missing")));
+  ASSERT_EQ(game.debug_lines().size(), 1u);
+  EXPECT_EQ(game.debug_lines()[0], "files: " + path("fifo") + " is a FIFO, not a file; read as missing");
+
+  // The read order passes over what is not a file.
+  plat::RunConfig& rc = game.engine().global<plat::RunConfig>();
+  rc.asset_dir = dir + "/assets";
+  plat::file_write(rc.asset_dir + "/fifo", "shipped");
+  EXPECT_EQ(plat::read_path("fifo"), rc.asset_dir + "/fifo");
+}
+
+TEST_F(Files, WritesNeverFollowALinkOut) {
+  const std::string outside = dir + "/../" + fs::path(dir).filename().string() + "-outside";
+  fs::create_directories(outside);
+  fs::create_directory_symlink(outside, path("cache"));
+  EXPECT_FALSE(plat::file_write_inside(dir, "cache/a.png", "png"));
+  EXPECT_FALSE(plat::file_write_inside(dir, "../x.png", "png"));
+  EXPECT_TRUE(plat::file_write_inside(dir, "own/deeper/a.png", "png"));
+  EXPECT_EQ(read("own/deeper/a.png"), "png");
+  // A link left where the temporary goes is replaced, not written through.
+  std::ofstream(outside + "/target") << "kept";
+  fs::create_symlink(outside + "/target", path("own/b.png.tmp"));
+  EXPECT_TRUE(plat::file_write_inside(dir, "own/b.png", "new"));
+  EXPECT_EQ(plat::file_read(outside + "/target").value_or(""), "kept");
+  EXPECT_EQ(read("own/b.png"), "new");
+  EXPECT_FALSE(fs::exists(outside + "/a.png"));
+  fs::remove_all(outside);
+}
+
+TEST_F(Files, OneLockPerFolder) {
+  auto first = std::make_unique<plat::FolderLock>();
+  plat::FolderLock second, third;
+  std::string why;
+  ASSERT_TRUE(first->acquire(dir));
+  EXPECT_FALSE(second.acquire(dir, &why));
+  EXPECT_EQ(why, "already running");
+  first.reset();
+  EXPECT_TRUE(third.acquire(dir)) << "free once the first is gone";
 }
 
 }  // namespace

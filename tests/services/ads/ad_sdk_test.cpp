@@ -1,6 +1,8 @@
 // The stand-in ad provider and rate prompt of the desktop build.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 
 #include "platform/ads/ad_sdk.h"
@@ -179,7 +181,7 @@ TEST(RatePrompt, StandInDialogSwallowsTouchAndClosesAtATap) {
   game.step(10);
   auto& g = static_cast<plat::RecordingGraphics&>(e.gfx());
   EXPECT_TRUE(std::any_of(g.calls.begin(), g.calls.end(),
-                          [](const std::string& c) { return c.find("Rate it!") != std::string::npos; }));
+                          [](const std::string& c) { return c.find("rate_prompt_title") != std::string::npos; }));
   game.press(0, 10, 10);
   game.step();
   EXPECT_FALSE(p.is_open());
@@ -189,6 +191,32 @@ TEST(RatePrompt, StandInDialogSwallowsTouchAndClosesAtATap) {
   game.press(0, 10, 10);
   game.step();
   EXPECT_EQ(t->presses, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The rate prompt speaks the device language: its own words in each of the game's
+// 21 languages, English for any other.
+TEST(RatePrompt, SpeaksEachLanguageOfTheGame) {
+  const char* langs[] = {"en", "ru", "de", "fr", "ar", "es", "tr", "pt", "it", "ja", "he",
+                         "pl", "th", "vi", "hi", "zh", "ko", "id", "uk", "fa", "ro"};
+  std::set<std::string> titles;
+  for (const char* l : langs) {
+    const auto [title, close] = plat::RatePrompt::texts(l);
+    EXPECT_FALSE(title.empty() || close.empty()) << l;
+    EXPECT_TRUE(titles.insert(title).second) << l << ": the same words as another language";
+  }
+  EXPECT_EQ(plat::RatePrompt::texts("xx"), plat::RatePrompt::texts("en"));
+  EXPECT_EQ(plat::RatePrompt::texts("iw"), plat::RatePrompt::texts("he"));
+
+  test::TestGameOptions o = test::bare_options();
+  o.device_language = "ru";
+  test::TestGame g(o);
+  g.engine().global<plat::RatePrompt>().open();
+  EXPECT_TRUE(g.file_exists("text_cache/rate_prompt_title.png"));
+  EXPECT_TRUE(g.file_exists("text_cache/rate_prompt_close.png"));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using test::kSec;
 using test::inter_answer;
 
 TEST(Mediation, FirstInterstitialAfterSixtySecondsThenThirtyAfterEachAd) {
-  AdsTest t("close_after_s = 0.1\n", "room_g1");
+  AdsTest t("answer = close\nclose_after_s = 0.1\n", "room_g1");
   // The remote apply that follows the boot cannot bring the first one forward.
   services_globals().first_inter_timeout = 0;
   t.step(60 * kSec - 1);
@@ -261,6 +261,63 @@ TEST(Mediation, RatePromptOnEveryThirdLaunchWhenTheMenuFollowsTheStartRoom) {
     EXPECT_FALSE(prompt.is_open());
     t.step();
     EXPECT_EQ(prompt.is_open(), c.opens);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each whole minute of banner display is reported once, with its tick.
+TEST(Mediation, BannerDisplayTimeIsReportedEachWholeMinute) {
+  AdsTest t("", "room_g1");
+  ASSERT_TRUE(t.game->step_until([&] { return t.sdk().banner_on_display(); }, 10 * kSec));
+  const int start = t.med->banner_show_count;
+  t.step(60 * kSec - start - 1);
+  EXPECT_TRUE(t.reports("banner_show_time").empty());
+  t.step();
+  EXPECT_EQ(t.reports("banner_show_time"),
+            (std::vector<std::string>{R"({"banner_show_time":"1"})", R"({"banner_show_time":"tick"})"}));
+  // Time off display does not count.
+  t.go("room_menu_old");
+  t.step(30 * kSec);
+  t.go("room_g2");
+  ASSERT_TRUE(t.game->step_until([&] { return t.sdk().banner_on_display(); }, 2 * kSec));
+  t.step(60 * kSec - (t.med->banner_show_count - 60 * kSec) - 1);
+  EXPECT_EQ(t.reports("banner_show_time").size(), 2u);
+  t.step();
+  EXPECT_EQ(t.count(R"({"banner_show_time":"2"})"), 1);
+}
+
+// The grown rectangle at full opacity, the soft band out to the octagon at 0.2, in
+// the frame colour, for the bottom-left and the top-right placings.
+TEST(Mediation, BannerFrameCornersAndColour) {
+  AdsTest t("", "room_g1");
+  ASSERT_TRUE(t.game->step_until([&] { return t.sdk().banner_on_display(); }, 10 * kSec));
+  for (const char* room : {"room_g1", "room_galery"}) {
+    SCOPED_TRACE(room);
+    if (t.room() != room) t.go(room);
+    ASSERT_TRUE(t.game->step_until([&] { return t.sdk().banner_on_display(); }, 2 * kSec));
+    auto& g = static_cast<plat::RecordingGraphics&>(t.e().gfx());
+    g.primitives.clear();
+    t.med->on_draw_gui_end();
+    ASSERT_EQ(g.primitives.size(), 1u);
+    const std::vector<plat::Vertex> v = g.primitives[0];
+    const double sx = t.e().gui_w() / t.e().display_w(), sy = t.e().gui_h() / t.e().display_h();
+    const double l = t.med->xx_pad, top = t.med->yy_pad, r = l + 320, b = top + 50;  // h 1, s 5
+    auto has = [&](double x, double y, double alpha) {
+      return std::any_of(v.begin(), v.end(), [&](const plat::Vertex& p) {
+        return std::abs(p.x - x * sx) < 1e-3 && std::abs(p.y - y * sy) < 1e-3 && std::abs(p.alpha - alpha) < 1e-6;
+      });
+    };
+    for (const auto& [x, y] : {std::pair{l - 1, top - 1}, {r + 1, top - 1}, {l - 1, b + 1}, {r + 1, b + 1}}) {
+      EXPECT_TRUE(has(x, y, 1)) << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{r + 2.5, top - 5}, {r + 5, top - 2.5}, {r + 5, b + 2.5}, {r + 2.5, b + 5},
+                               {l - 2.5, b + 5}, {l - 5, b + 2.5}, {l - 5, top - 2.5}, {l - 2.5, top - 5}}) {
+      EXPECT_TRUE(has(x, y, 0.2)) << x << "," << y;
+    }
+    for (const plat::Vertex& p : v) EXPECT_EQ(p.colour, 10944489u);
   }
 }
 

@@ -81,7 +81,7 @@ TEST(InterTransition, GoesOnFiveFramesAfterAnUnansweredRequestAndALateAnswerCall
 }
 
 TEST(InterTransition, ModeOneOpensTheRoomOnceTheAdAnswers) {
-  AdsTest t("answer = show\n", "rm_short_4_land");
+  AdsTest t("answer = show\nclose_after_s = 0.5\n", "rm_short_4_land");
   t.until_inter_ready();
   ASSERT_TRUE(show_inter_transition(1, "rm_short_5_land", false));
   ASSERT_TRUE(t.game->step_until([&] { return t.room() == "rm_short_5_land"; }, 3 * kSec));
@@ -153,13 +153,16 @@ TEST(WinEnd, GoesToTheMenuFiveSecondsAfterAnUnansweredRequestWithOneAdOnly) {
 }
 
 TEST(WinEnd, AnsweredAdInRoomG14ShowsBigPawsUntilItIsOver) {
-  AdsTest t("answer = show\n", "room_g14");
+  AdsTest t("answer = show\nclose_after_s = 0.1\n", "room_g14");
   t.until_inter_ready();
   win_end* w = t.e().create<win_end>(0, 0, 0);
   EXPECT_EQ(w->image_xscale, 1.3);
   ASSERT_TRUE(t.game->step_until([&] { return w->ps; }, 2 * kSec));
   EXPECT_EQ(w->image_xscale, 1.3);
-  ASSERT_TRUE(t.game->step_until([&] { return t.room() == "room_menu_old"; }, 3));
+  // The paws hold while the ad is on screen (6 frames), and open once it has gone.
+  t.step(5);
+  EXPECT_EQ(t.room(), "room_g14");
+  ASSERT_TRUE(t.game->step_until([&] { return t.room() == "room_menu_old"; }, 4));
   EXPECT_EQ(w->image_xscale, 1);
   EXPECT_EQ(w->alarm[0], -1);
 }
@@ -175,7 +178,7 @@ TEST(WinEnd, WithoutAnAdOrWithoutPawsTheRoadToTheMenuAndTouchStillCome) {
                         {"paws missing", true, {{"sd/bear_transition/bear_paws_menu.json", "not a skeleton"}}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AdsTest t("answer = show\n", "room_g5", c.files);
+    AdsTest t("answer = show\nclose_after_s = 0.05\n", "room_g5", c.files);
     auto* target = t.e().create<ad_touch_target>(0, 0, 0);
     target->persistent = true;
     if (!c.ads) services_globals().ad = 0;
@@ -183,11 +186,74 @@ TEST(WinEnd, WithoutAnAdOrWithoutPawsTheRoadToTheMenuAndTouchStillCome) {
     t.pool->enable = false;
     win_end* w = t.e().create<win_end>(0, 0, 0);
     ASSERT_TRUE(t.game->step_until([&] { return w->ps; }, 2 * kSec));
-    EXPECT_TRUE(t.game->step_until([&] { return t.room() == "room_menu_old"; }, 3));
+    EXPECT_TRUE(t.game->step_until([&] { return t.room() == "room_menu_old"; }, 6));
     EXPECT_EQ(t.sdk().interstitials_shown(), c.shown);
     ASSERT_TRUE(t.game->step_until([&] { return !t.e().exists<win_end>(); }, 2 * kSec));
     EXPECT_TRUE(target->mt_enable);
     EXPECT_TRUE(t.pool->enable);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Default ad settings: the race waits, silent, behind the ad until it closes.
+TEST(InterTransition, TheRaceAndItsMusicStayStoppedUntilTheAdCloses) {
+  AdsTest t;
+  t.go("room_g9");
+  auto* race = t.e().create<race_state>(0, 0, 0);
+  t.until_inter_ready();
+  plat::Audio& audio = game_audio();
+  const int music = audio.play(audio.find("snd_music"), 1, true);
+  ASSERT_TRUE(show_inter_transition());
+  ASSERT_TRUE(t.game->step_until([&] { return t.sdk().interstitial_up(); }, 2 * kSec));
+  const int race_frames = race->frames;
+  int frames_up = 0;
+  while (t.sdk().interstitial_up() && frames_up < 10 * kSec) {
+    EXPECT_TRUE(audio.is_paused(music)) << "frame " << frames_up << " of the ad";
+    EXPECT_NE(t.room(), "room_g9") << "frame " << frames_up << " of the ad";
+    t.step();
+    ++frames_up;
+  }
+  EXPECT_GE(frames_up, 3 * kSec - 2);  // the stand-in's own close
+  EXPECT_EQ(race->frames, race_frames);
+  t.step();
+  EXPECT_FALSE(audio.is_paused(music));
+  ASSERT_TRUE(t.game->step_until([&] { return t.room() == "room_g9"; }, 2 * kSec));
+  EXPECT_EQ(t.med->inter_count, 1);
+}
+
+// A refused show and an SDK that never answers leave the sound on within 5 s.
+TEST(Mediation, TheSoundComesBackWhenTheAdIsRefusedOrNeverAnswered) {
+  {
+    AdsTest t("", "room_g3");
+    t.until_inter_ready();
+    plat::Audio& audio = game_audio();
+    const int music = audio.play(audio.find("snd_music"), 1, true);
+    // Used up behind Mediation's back, so that its load answer is stale.
+    ASSERT_TRUE(t.sdk().show_interstitial(""));
+    ASSERT_TRUE(t.med->int_load);
+    t.med->user_event(10);
+    EXPECT_FALSE(audio.is_paused(music));
+    EXPECT_FALSE(t.med->inter_pending());
+    EXPECT_EQ(t.med->inter_count, 0);
+    EXPECT_TRUE(t.game->has_debug_line("Mediation: the ad SDK did not show the interstitial"));
+    EXPECT_EQ(t.med->alarm[5], Mediation::kInterReload);
+  }
+  {
+    AdsTest t("answer = none\nclose_after_s = 0.1\n", "room_g3");
+    t.until_inter_ready();
+    plat::Audio& audio = game_audio();
+    const int music = audio.play(audio.find("snd_music"), 1, true);
+    t.go("room_menu_old");  // Mediation's own interstitial, no requester
+    ASSERT_EQ(t.med->inter_count, 1);
+    EXPECT_TRUE(audio.is_paused(music));
+    t.step(5 * kSec - 2);
+    EXPECT_TRUE(audio.is_paused(music));
+    t.step(2);
+    EXPECT_FALSE(audio.is_paused(music));
+    EXPECT_TRUE(t.med->inter_pending()) << "the ad logic still waits for its lost answer";
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/files/files.h"
@@ -386,6 +387,84 @@ TEST(IsOldVersion, ComparesPieceByPiece) {
       {"5.10.0", "5.9.9", false}, {"4", "5.6.15", true},      {"", "5.6.15", true},
   };
   for (const Case& c : cases) EXPECT_EQ(is_old_version(c.a, c.b), c.older) << c.a << " vs " << c.b;
+}
+
+}  // namespace
+
+namespace {
+
+std::string deep_list(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+bool has_line_starting(const test::TestGame& g, const std::string& start) {
+  for (const std::string& l : g.debug_lines()) {
+    if (l.rfind(start, 0) == 0) return true;
+  }
+  return false;
+}
+
+// An answer that breaks the apply is never kept; a good one later is, and serves
+// the launch after it.
+TEST(RemoteConfig, AnAnswerIsKeptOnlyOnceItHasApplied) {
+  const std::string deep = R"({"enable_metrica":")" + std::string(R"({\"m\":{\"k\":)") + deep_list(100000) +
+                           R"(},\"s\":0})" + R"(","inter_timeout":7})";
+  ASSERT_GT(deep.size(), 200000u);
+  std::vector<std::pair<std::string, std::string>> files;
+  {
+    RemoteGame bad(deep);
+    bad.run();
+    EXPECT_TRUE(bad.g->has_debug_line("Error parsing 'enable_metrica' json. Defaulting to empty array."));
+    EXPECT_TRUE(has_line_starting(*bad.g, "remote_config: fetched values not kept: \"enable_metrica\" nested deeper"));
+    EXPECT_FALSE(bad.g->file_exists(plat::RemoteConfig::kKeptFile));
+    EXPECT_EQ(services_globals().inter_timeout, 40) << "the answer itself is in force for this launch";
+    files = test::data_files(*bad.g);
+  }
+  {
+    RemoteGame good(R"({"enable_metrica":"[\"session\"]","inter_timeout":0})", "", files);
+    good.run();
+    EXPECT_TRUE(good.g->file_exists(plat::RemoteConfig::kKeptFile));
+    files = test::data_files(*good.g);
+  }
+  RemoteGame offline("", "", files);
+  offline.run();
+  EXPECT_EQ(shell_globals().allowed_metrica_folders, std::vector<std::string>{"session"});
+  EXPECT_EQ(services_globals().inter_timeout, 10);
+}
+
+// Kept values that cannot be read or applied go at launch: the defaults stand, and
+// the launch after is clean.
+TEST(RemoteConfig, KeptValuesThatFailAreDropped) {
+  plat::Json unparsable = plat::Json::object();
+  unparsable["enable_metrica"] = "[" + deep_list(100000);
+  unparsable["inter_timeout"] = 7;
+  const struct {
+    const char* name;
+    std::function<void(test::TestGame&)> place;
+    const char* reason;
+  } cases[] = {
+      {"nested 100000 deep",
+       [](test::TestGame& g) {
+         g.write_file(plat::RemoteConfig::kKeptFile, R"({"map":{"k":)" + deep_list(100000) + R"(},"sum":"0"})");
+       },
+       "is damaged (nested deeper than 64 levels)"},
+      {"failing its check",
+       [](test::TestGame& g) { g.write_file(plat::RemoteConfig::kKeptFile, R"({"map":{"inter_timeout":7},"sum":"0"})"); },
+       "fails its check"},
+      {"a value the apply cannot parse",
+       [&](test::TestGame& g) { ASSERT_TRUE(plat::protected_map_save(plat::data_path(plat::RemoteConfig::kKeptFile), unparsable)); },
+       "\"enable_metrica\" nested deeper than 64 levels"},
+  };
+  for (const auto& c : cases) {
+    RemoteGame r("");
+    c.place(*r.g);
+    r.run();
+    EXPECT_TRUE(r.g->has_debug_line(std::string("remote_config: kept values dropped: ") + c.reason)) << c.name;
+    EXPECT_FALSE(r.g->file_exists(plat::RemoteConfig::kKeptFile)) << c.name;
+    EXPECT_EQ(services_globals().inter_timeout, 30) << c.name << ": the defaults stand";
+    EXPECT_TRUE(shell_globals().allowed_metrica_folders.empty()) << c.name;
+    RemoteGame next("", "", test::data_files(*r.g));
+    next.run();
+    EXPECT_FALSE(has_line_starting(*next.g, "remote_config: kept values dropped")) << c.name;
+  }
 }
 
 }  // namespace

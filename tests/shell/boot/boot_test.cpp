@@ -384,3 +384,35 @@ TEST(VariableRooms, ColouringVisitCountsOnceTwentySecondsHavePassed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each data file that is there but damaged says so, once, naming itself and what
+// stands in its place; the boot goes on.
+TEST(BootDamage, EachDamagedFileSaysWhatWasUsedInstead) {
+  const std::string deep = R"({"map":{"k":)" + std::string(100000, '[') + std::string(100000, ']') + R"(},"sum":"0"})";
+  const struct {
+    const char* file;
+    std::string content;
+    const char* line;
+  } cases[] = {
+      {"ver", deep, "analytics: ver is damaged (nested deeper than 64 levels); written anew with 6.1.0"},
+      {"ver", R"({"map":{"ver":"1.0"},"sum":"0"})", "analytics: ver fails its check; written anew with 6.1.0"},
+      {"session_timer", deep, "analytics: session_timer is damaged (nested deeper than 64 levels); a new activity map"},
+      {"session_timer", "cut off {\"map", "analytics: session_timer is damaged ("},
+      {"discovered_rooms.map", deep, "load_struct: discovered_rooms.map is damaged (nested deeper than 64 levels); read as missing"},
+      {"outfit_skin.dat", deep, "outfit: outfit_skin.dat is damaged (nested deeper than 64 levels); the default skin"},
+      {"remote_config_kept.json", deep, "remote_config: kept values dropped: is damaged (nested deeper than 64 levels)"},
+  };
+  for (const auto& c : cases) {
+    BootSetup s;
+    s.files = {{c.file, c.content}};
+    Boot b(s);
+    b.finish();
+    int lines = 0;
+    for (const std::string& l : b.game->debug_lines()) lines += l.rfind(c.line, 0) == 0;
+    EXPECT_EQ(lines, 1) << c.file << ": " << c.line;
+  }
+}
+
+}  // namespace

@@ -280,3 +280,24 @@ TEST_F(TextRenderTest, TablesFallBackToEnglishAndNameTheirImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cache is written through the files layer: a link in its place that leads out
+// of the data folder is not followed, and the text simply has no image.
+TEST(TextCache, NeverWritesThroughALinkOutOfTheDataFolder) {
+  test::TestGame g(test::bare_options());
+  const std::string outside = g.data_dir() + "-outside";
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_directory_symlink(outside, g.data_dir() + "/text_cache");
+  plat::TextRenderer r("Hello", 20, 4, 0, "en");
+  r.set_name("hello");
+  EXPECT_EQ(r.make(), "");
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
+  std::filesystem::remove(g.data_dir() + "/text_cache");
+  EXPECT_EQ(r.make(), g.data_dir() + "/text_cache/hello.png");
+  EXPECT_TRUE(g.file_exists("text_cache/hello.png"));
+  std::filesystem::remove_all(outside);
+}
+
+}  // namespace
