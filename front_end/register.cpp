@@ -1,6 +1,8 @@
 #include "front_end/register.h"
 
 #include "front_end/gate/gate_register.h"
+#include "front_end/menu_music.h"
+#include "front_end/menu_old/menu_old_register.h"
 #include "front_end/packs/progress_bar.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/object_type.h"
@@ -8,4 +10,6 @@
 void register_front_end(plat::Engine& engine) {
   register_gate(engine);
   plat::TypeRegistry::get().add(progress_bar::static_type());
+  install_menu_music_hooks(engine);
+  register_menu_old(engine);
 }
