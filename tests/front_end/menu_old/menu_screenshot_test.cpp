@@ -4,6 +4,7 @@
 // the hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -48,7 +49,19 @@ std::function<void(MenuGame&)> open_display(Shot& s) {
   };
 }
 
-bool grey(const std::array<int, 4>& p) { return std::abs(p[0] - p[1]) <= 3 && std::abs(p[1] - p[2]) <= 3; }
+// Pixels in colour inside a button's tile.
+int coloured(const std::vector<std::uint8_t>& px, int w, const btn_menu_item_parent_old& b) {
+  const double sx = 1280 / view_globals().view_width, sy = 720 / view_globals().view_height;
+  int n = 0;
+  for (int dy = -60; dy <= 60; dy += 4) {
+    for (int dx = -60; dx <= 60; dx += 4) {
+      const auto p = test::rgba_at(px, w, static_cast<int>((b.x + dx - view_globals().view_x) * sx),
+                                   static_cast<int>((b.y + dy - view_globals().view_y) * sy));
+      n += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 40;
+    }
+  }
+  return n;
+}
 
 // The pixel at a room position.
 std::array<int, 4> at(const std::vector<std::uint8_t>& px, int w, double x, double y) {
@@ -66,15 +79,16 @@ TEST(MenuScreenshot, TheGridInEnglish) {
   int w = 0, h = 0;
   const auto px = s.take("grid_en.png", w, h);
   ASSERT_FALSE(px.empty()) << s.error;
-  // Game 1's picture, purple, stands bright.
-  const auto p = at(px, w, m.button(1)->x, m.button(1)->y);
-  EXPECT_NEAR(p[0], 0xB2, 12);
-  EXPECT_NEAR(p[2], 0xBD, 12);
+  // Every game's picture in colour (the launcher's clapperboard is black and white).
+  ASSERT_NE(m.button(15), nullptr);
+  for (int n = 1; n <= 14; ++n) EXPECT_GT(coloured(px, w, *m.button(n)), 50) << n;
 }
 
 TEST(MenuScreenshot, TheGridInGermanWithAGameGreyedAndItsSpinner) {
   Shot s;
-  MenuGame m({"de"}, [&](MenuGame& g) {
+  Boot b;
+  b.language = "de";
+  MenuGame m(b, [&](MenuGame& g) {
     open_display(s)(g);
     MenuPackHooks& hooks = g.e.global<MenuPackHooks>();
     hooks.pack_for_room = [](const std::string& room) {
@@ -89,10 +103,9 @@ TEST(MenuScreenshot, TheGridInGermanWithAGameGreyedAndItsSpinner) {
   const auto px = s.take("grid_de_greyed.png", w, h);
   ASSERT_FALSE(px.empty()) << s.error;
   EXPECT_FALSE(m.e.exists<btn_menu_item_parent_old>() && m.button(15));
-  // Game 6's apple in grey, just off the spinner; game 7 in colour.
-  const btn_menu_item_parent_old* g6 = m.button(6);
-  EXPECT_TRUE(grey(at(px, w, g6->x - 30, g6->y + 30)));
-  EXPECT_FALSE(grey(at(px, w, m.button(7)->x, m.button(7)->y)));
+  // Game 6's apple in grey; game 7 in colour.
+  EXPECT_EQ(coloured(px, w, *m.button(6)), 0);
+  EXPECT_GT(coloured(px, w, *m.button(7)), 50);
 }
 
 TEST(MenuScreenshot, TheFirstRunOverlayWithTheLiftedLauncherAndTheHand) {
