@@ -21,6 +21,7 @@ struct Boot {
   std::string settings;  // "settings.ini", "" none
   std::string platform_ini;
   int display_w = 1280, display_h = 720;
+  bool game_packs = true;  // every game pack on the device
 };
 
 inline test::TestGameOptions options(const Boot& b) {
@@ -33,6 +34,11 @@ inline test::TestGameOptions options(const Boot& b) {
   if (!b.settings.empty()) o.files.push_back({"settings.ini", b.settings});
   // Languages other than these two need their pack on the device.
   if (b.language != "en" && b.language != "ru") o.files.push_back({"packs/" + b.language + "/gc_red.ogg", ""});
+  if (b.game_packs) {
+    for (const char* pack : {"apple_game", "sd/birds", "sd/g-8", "race_game", "sd/radio"}) {
+      o.files.push_back({std::string("packs/") + pack + "/pack.txt", ""});
+    }
+  }
   return o;
 }
 

@@ -7,30 +7,20 @@
 
 #include "front_end/gate/background_cap.h"
 #include "front_end/menu_old/button_parent_controll.h"
+#include "front_end/packs/progress_bar.h"
 #include "shell/dialogs/dialog_hooks.h"
 #include "shell/dialogs/exit_dialog.h"
 #include "shell/dialogs/fake_progress_bar.h"
 #include "shell/dialogs/no_internet.h"
 #include "shell/globals.h"
 #include "shell/sound/snd.h"
-#include "shell/touch/mtObj.h"
 #include "tests/front_end/menu_old/menu_fixture.h"
-
-namespace guards {
-
-// Stands in for the game-pack overlay, which the guard finds by its name only.
-class progress_bar : public mtObj {
-  OBJECT(progress_bar, mtObj)
-};
-
-}  // namespace guards
 
 namespace {
 
 using menu::MenuGame;
 
 TEST(MenuGuards, NoButtonTakesAPressWhileAnyGuardIsUp) {
-  plat::TypeRegistry::get().add(guards::progress_bar::static_type());
   struct Guard {
     std::string name;
     std::function<void(plat::Engine&)> raise;
@@ -40,7 +30,7 @@ TEST(MenuGuards, NoButtonTakesAPressWhileAnyGuardIsUp) {
       {"no_internet", [](plat::Engine& e) { e.create<no_internet>(900, 500, -1000); }},
       {"exit_dialog", [](plat::Engine& e) { e.create<exit_dialog>(0, 0, -1000); }},
       {"fake_progress_bar", [](plat::Engine& e) { e.create<fake_progress_bar>(900, 500, -1000); }},
-      {"progress_bar", [](plat::Engine& e) { e.create<guards::progress_bar>(-100, -100, -1000); }},
+      {"progress_bar", [](plat::Engine& e) { e.create<progress_bar>(0, 0, -1000); }},
   };
   MenuGame m;
   plat::Engine& e = m.e;

@@ -14,6 +14,8 @@
 #include "front_end/menu_old/button_parent_controll.h"
 #include "front_end/menu_old/controller_old_menu.h"
 #include "front_end/menu_old/new_game.h"
+#include "front_end/packs/downloader.h"
+#include "front_end/packs/progress_bar.h"
 #include "platform/app/app.h"
 #include "platform/files/files.h"
 #include "platform/files/ini_file.h"
@@ -207,12 +209,13 @@ TEST(MenuOld, FirstLaunchInEnglishLetsOnlyTheLauncherBePressed) {
   m.game.step(2);
   EXPECT_FALSE(e.exists<exit_dialog>());
 
-  // The launcher takes the tap (its room is none: it stays).
+  // The launcher takes the tap: off to a short.
   m.tap(m.game.find<btn_g15>());
-  EXPECT_EQ(get_anim(*m.game.find<btn_g15>()), "press");
-  EXPECT_EQ(e.room_name(), "room_menu_old");
+  m.game.step();
+  EXPECT_EQ(e.room_name().rfind("rm_short", 0), 0u) << e.room_name();
 
-  m.revisit();
+  e.room_goto("room_menu_old");
+  m.game.step(2);
   EXPECT_FALSE(e.exists<block_everything_except_g_shorts>());
   EXPECT_FALSE(hint_globals().help);
   EXPECT_EQ(vars_flag(m, "block_everything_except_g_shorts"), 0);
@@ -325,6 +328,30 @@ TEST(MenuOld, AGameWhosePackIsMissing) {
   EXPECT_FALSE(called(e, "set_shader shd_desaturateL"));
   m.tap(b);
   EXPECT_EQ(e.room_name(), "room_g11");
+}
+
+TEST(MenuOld, TheDownloadersPacksGreyTheirGamesUntilTheyArrive) {
+  Boot b;
+  b.game_packs = false;
+  MenuGame m(b);
+  plat::Engine& e = m.e;
+  m.revisit();
+  btn_menu_item_parent_old* apple = m.button(6);
+  EXPECT_FALSE(apple->active);
+  EXPECT_EQ(apple->res, "apple_game");
+  EXPECT_TRUE(m.button(1)->active);
+  m.tap(apple);
+  ASSERT_EQ(e.count<progress_bar>(), 1);
+  apple->user_event(15);
+  EXPECT_EQ(e.count<progress_bar>(), 1) << "no second overlay";
+  EXPECT_EQ(m.game.find<progress_bar>()->res, "apple_game");
+  EXPECT_EQ(e.room_name(), "room_menu_old");
+  for (PackEntry& p : downloader_globals().for_load) {
+    if (p.room == "room_g6") p.ready = 1;
+  }
+  m.game.step();
+  EXPECT_TRUE(apple->active);
+  EXPECT_FALSE(e.exists<progress_bar>());
 }
 
 int playing_btn_sounds() {
