@@ -2,6 +2,8 @@
 
 #include "front_end/age_gate/age_gate_register.h"
 #include "front_end/gate/gate_register.h"
+#include "front_end/menu_music.h"
+#include "front_end/menu_old/menu_old_register.h"
 #include "front_end/packs/progress_bar.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/object_type.h"
@@ -10,4 +12,6 @@ void register_front_end(plat::Engine& engine) {
   register_gate(engine);
   plat::TypeRegistry::get().add(progress_bar::static_type());
   register_age_gate(engine);
+  install_menu_music_hooks(engine);
+  register_menu_old(engine);
 }

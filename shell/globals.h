@@ -32,8 +32,12 @@ struct ShellGlobals {
   bool key_block = true;         // false while the parental gate is up: two colour games ignore taps
   int last_sound = -1;           // sound handle of the last localized voice
   bool game_over_show = false;
-  double col_numb = 0;
-  int sn5 = -1;                  // sound handle of the colour-of-things colour name; both menus clear it; -1 none
+  double col_numb = 0;           // the colouring book's next picture, 0 to 19
+  // Written by the main menus on entry, read by the colour games.
+  double g6 = 0;                 // 1: feed-the-animals plays its start voice
+  int sn4 = -1;                  // the click the menu items stop after their action
+  int sn5 = -1;                  // the colour of things' colour name; both menus clear it; -1 none
+  double say_paint = 0;          // 1: the colouring book plays its start voice
   bool g14_devmode = false;
   bool g14_first_enter = true;
   double g14_cur_progress = 0;

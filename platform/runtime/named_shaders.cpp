@@ -22,11 +22,26 @@ void main() {
 }
 )";
 
+// Grey by luminance, alpha kept: a game whose pack is missing.
+const char* const kDesaturateL = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_col;
+uniform sampler2D u_tex;
+out vec4 o_col;
+void main() {
+  vec4 c = texture(u_tex, v_uv) * v_col;
+  float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+  o_col = vec4(vec3(l), c.a);
+}
+)";
+
 }  // namespace
 
 const std::vector<NamedShader>& named_shaders() {
   static const std::vector<NamedShader> all = {
       {"shd_rectCutOutSmooth", kRectCutOutSmooth},
+      {"shd_desaturateL", kDesaturateL},
   };
   return all;
 }

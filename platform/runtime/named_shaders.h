@@ -6,6 +6,7 @@
 //   shd_rectCutOutSmooth  keeps what lies inside the rectangle "v_rect" (left, top,
 //                         right, bottom, drawing units), its alpha rising from 0 at an
 //                         edge to full "f_border" units inside; drops what lies outside.
+//   shd_desaturateL       draws in grey by luminance, alpha kept (a menu's greyed game).
 #include <vector>
 
 namespace plat {

@@ -19,8 +19,10 @@ struct CycleHooks {
   // `loading`. No download until the language screen lands.
   std::function<bool()> language_loading = [] { return false; };
   std::function<void()> language_stop_loading = [] {};
-  // Pauses the looped menu music `snd_music`; nothing until the menu music lands.
+  // Pause and resume the looped menu music `snd_music`; the front end's menu music
+  // plugs them in.
   std::function<void()> pause_menu_music = [] {};
+  std::function<void()> resume_menu_music = [] {};
 
   CycleHooks();
 };

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "front_end/gate/background_cap.h"
-#include "front_end/register.h"
+#include "front_end/gate/gate_register.h"
 #include "platform/runtime/engine.h"
 #include "services/analytics/analytics.h"
 #include "shell/boot/variable.h"
@@ -60,7 +60,7 @@ struct GateTest : ::testing::Test {
   void SetUp() override {
     declare_rooms(e);
     for (const auto& r : e.rooms()) r->on_create([] { setup_view(); });
-    register_front_end(e);
+    register_gate(e);
     auto& g = static_cast<plat::RecordingGraphics&>(e.gfx());
     g.add_image("spr_cap_panel", 1000, 700, 1, 500, 350);
     g.add_image("spr_cap_digits", 100, 100, 10, 50, 50);

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "front_end/gate/background_cap.h"
-#include "front_end/register.h"
+#include "front_end/gate/gate_register.h"
 #include "platform/gfx/sdl_display.h"
 #include "platform/runtime/engine.h"
 #include "shell/game.h"
@@ -34,7 +34,7 @@ TEST(GateScreenshot, TheOpenGateOverTheDimmedMenu) {
   if (!display) GTEST_SKIP() << "no OpenGL ES display here: " << error;
   declare_rooms(e);
   for (const auto& r : e.rooms()) r->on_create([] { setup_view(); });
-  register_front_end(e);
+  register_gate(e);
   game.start("room_start");
   e.create<bg>(0, 0, 1000);
   e.room_goto("room_menu_old");
