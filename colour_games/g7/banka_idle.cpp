@@ -98,6 +98,10 @@ void banka_idle::pour(banka& b) {
     e.destroy(this);
     return;
   }
+  // Its finger's release cannot come while it is inactive: the pour ends the hold, or the
+  // can would follow that finger back onto the mixing can once it is active again.
+  drag = 0;
+  pulled = false;
   free_flight();
   x = xstart;
   y = ystart;

@@ -99,11 +99,11 @@ struct G7Test : ::testing::Test {
     game.move_room(finger, tx, ty);
     game.step();
   }
-  // Drags a can onto the mixing can and lets go once it has poured.
+  // Drags a can near the mixing can, which pulls it in, and lets go once it has poured.
   void pour(const banka_idle* c) {
-    drag(c, can()->x, can()->y);
+    drag(c, can()->x + 150, can()->y);
     game.step();
-    game.release_room(0, can()->x, can()->y);
+    game.release_room(0, can()->x + 150, can()->y);
     game.step();
   }
 

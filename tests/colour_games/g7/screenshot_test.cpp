@@ -1,6 +1,7 @@
 // Headless pictures of the mix-colours game drawn by the OpenGL ES display: a task as it
-// opens, a paint can held on the way, and just after a wrong pour (the mixing can showing
-// the half-and-half mix, its target marks fading). Written to the build folder.
+// opens, a paint can held on the way, just after a wrong pour (the mixing can showing the
+// half-and-half mix, its target marks fading) and the jump after the right one. Written to
+// the build folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "colour_games/g7/banka_idle.h"
 #include "platform/app/app.h"
 #include "platform/gfx/sdl_display.h"
+#include "platform/skeleton/skeleton_state.h"
 #include "shell/globals.h"
 #include "shell/services_globals.h"
 #include "shell/utilities/utilities.h"
@@ -28,7 +30,7 @@ bool near(const std::array<int, 4>& p, int value, int tolerance) {
   return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
 }
 
-TEST(G7Screenshot, ATaskAHeldCanAndAWrongPour) {
+TEST(G7Screenshot, ATaskAHeldCanAWrongPourAndARightOne) {
   auto owned = g7::booted_game(false, 5);
   test::TestGame& game = *owned;
   plat::Engine& e = game.engine();
@@ -77,6 +79,22 @@ TEST(G7Screenshot, ATaskAHeldCanAndAWrongPour) {
   EXPECT_TRUE(near(test::rgba_at(px, w, static_cast<int>(mix->x), static_cast<int>(mix->y) - 100), mix->coler, 40))
       << "the mix of " << wrong_colour << " and " << mix->defaulte;
   EXPECT_FALSE(wrong->visible);
+
+  // Then the right paint: the target on top and the can jumping for joy.
+  game.release_room(0, mix->x, mix->y);
+  ASSERT_TRUE(game.step_until([&] { return get_anim(*mix) == "idle"; }, 200));
+  banka_idle* right = nullptr;
+  for (banka_idle* c : game.all<banka_idle>()) {
+    if (c->col == mix->succes) right = c;
+  }
+  ASSERT_TRUE(right);
+  game.press_room(1, right->x, right->y);
+  game.step();
+  game.move_room(1, mix->x, mix->y);
+  ASSERT_TRUE(game.step_until([&] { return get_anim(*mix) == "correct" && mix->skeleton->frame() > 12; }, 120));
+  const std::string right_path = (dir / "g7_right_pour.png").string();
+  ASSERT_TRUE(display->screenshot(right_path, error)) << error;
+  game.release_room(1, mix->x, mix->y);
 }
 
 }  // namespace
