@@ -1,6 +1,7 @@
 #include "colour_games/g7/g7_register.h"
 
 #include "colour_games/g7/banka.h"
+#include "colour_games/g7/banka_idle.h"
 #include "colour_games/g7/g7_globals.h"
 #include "colour_games/g7/g7_recipes.h"
 #include "colour_games/g7/g7_restart.h"
@@ -54,6 +55,8 @@ void add_hint_row() {
 }  // namespace
 
 void register_g7(plat::Engine& engine) {
+  plat::TypeRegistry::get().add(banka::static_type());
+  plat::TypeRegistry::get().add(banka_idle::static_type());
   if (plat::RoomDef* room = engine.find_room("room_g7")) {
     room->place<banka>(kMixingCanX, kMixingCanY, banka::kDepth);
     room->on_create(enter_room);

@@ -183,6 +183,17 @@ TEST_F(G7Test, ACanLet201PxAwayFliesHomeAndOne199PxAwayIsPulledInAndPoursAtOnce)
   game.step();
   EXPECT_EQ(anim(), "action") << "it pours with the finger still down";
   EXPECT_FALSE(c->active());
+  ASSERT_TRUE(game.step_until([&] { return anim() == "idle"; }, 200));
+  game.release_room(0, 0, 0);
+  game.step(2);
+
+  // Let go while it flies in: the pulled-in branch of the release, and it pours all the same.
+  drag(c, can()->x + 150, can()->y);
+  game.release_room(0, can()->x, can()->y);
+  game.step();
+  EXPECT_EQ(c->depth, banka_idle::kDroppedDepth);
+  EXPECT_FALSE(c->pulled);
+  EXPECT_EQ(anim(), "action");
 }
 
 TEST_F(G7Test, ARightPourReportsPlaysCorrectHoldsThePourAndEndsTheTaskOnce) {
@@ -227,7 +238,10 @@ TEST_F(G7Test, ARightPourReportsPlaysCorrectHoldsThePourAndEndsTheTaskOnce) {
   EXPECT_EQ(b->image_speed, 1);
 
   std::vector<test::Event> success;
-  for (const test::Event& ev : test::events_of(game, "mini_games")) {
+  const std::vector<test::Event> all = test::events_of(game, "mini_games");
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all[0], test::ev("mini_games", R"({"mix_colors":{")" + name + R"(":"show"}})"));
+  for (const test::Event& ev : all) {
     if (ev.json && ev.json->find("success") != std::string::npos) success.push_back(ev);
     if (ev.json && ev.json->find("progress") != std::string::npos) success.push_back(ev);
   }
