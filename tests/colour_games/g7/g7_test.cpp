@@ -491,6 +491,22 @@ TEST_F(G7Test, WithoutAMixingCanTheTaskGoesToTheMainMenu) {
   EXPECT_EQ(e.room_name(), services_globals().main_menu_room);
 }
 
+TEST_F(G7Test, ATapOnTheOldMenusButtonOpensTheGame) {
+  ASSERT_EQ(e.room_name(), "room_menu_old");
+  const plat::ObjectType* type = plat::TypeRegistry::get().find("btn_g7");
+  ASSERT_TRUE(type);
+  const plat::Instance* button = e.nth(*type, 0);
+  ASSERT_TRUE(button);
+  game.step(30);
+  game.press_room(0, button->x, button->y);
+  game.step();
+  game.release_room(0, button->x, button->y);
+  ASSERT_TRUE(game.step_until([&] { return e.room_name() == "room_g7"; }, 120));
+  game.step();
+  EXPECT_TRUE(can());
+  EXPECT_EQ(cans().size(), 3u);
+}
+
 TEST_F(G7Test, TheBackButtonLeavesThroughTheExitTransitionForTheMenuInForce) {
   enter({"en", 1, 0});
   const ViewGlobals& v = view_globals();
