@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 
 #include "services/ads/win_end.h"
 #include "shell/globals.h"
@@ -312,6 +313,55 @@ TEST(ShortContract, TheBarEasesToEachTargetAndLandsOnItExactly) {
   SceneTest t;
   check_bar<bar_probe_12>(t, 12, {0, 0.49, 1});
   check_bar<bar_probe_4>(t, 4, {0, 0.19, 0.34, 0.49, 0.64, 0.79, 1});
+}
+
+TEST(ShortContract, TheBackdropAndTheBarAreDrawnAroundTheStageCentre) {
+  SceneTest t;
+  auto& g = static_cast<plat::RecordingGraphics&>(t.e().gfx());
+  g.add_image("spr_bar_1", 300, 34, 1, 150, 17);
+  g.add_image("spr_bar_0", 280, 20, 1, 140, 10);
+  const double s = shorts_globals().g_scale;
+  auto drawn = [&](const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& c : g.calls) {
+      if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    }
+    return out;
+  };
+  auto num = [](double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+  };
+  t.enter(12);
+  t.contr()->visible = false;  // the probe below draws in its place
+  auto* p = t.e().create<bar_probe_12>(512, 287.5, 0);
+  EXPECT_EQ(p->s_wid, 280);
+  EXPECT_EQ(p->s_hei, 20);
+  p->done = 2;
+  t.step(12);
+  EXPECT_EQ(p->temp_progr, 1);
+  EXPECT_EQ(drawn("draw_image spr_bar_1"),
+            (std::vector<std::string>{"draw_image spr_bar_1 0 " + num(512 + 50 * s) + " " + num(287.5 - 290 * s)}));
+  EXPECT_EQ(drawn("draw_image_part spr_bar_0"),
+            (std::vector<std::string>{"draw_image_part spr_bar_0 0 " + num(512 - 140 + 50 * s) + " " +
+                                      num(287.5 - 290 * s - 10)}));
+
+  t.enter(3);
+  t.step();
+  const std::string bg = g.image_name(t.contr()->bg_image);
+  EXPECT_EQ(drawn("draw_image " + bg), (std::vector<std::string>{"draw_image " + bg + " 0 512 287.5"}));
+}
+
+TEST(ShortContract, SceneNineteenLearnsItsSecondColourToo) {
+  SceneTest t;
+  t.enter(19);
+  ShortsGlobals& g = shorts_globals();
+  g.short_second_color = get_second_col(g.short_color);
+  const std::size_t second = static_cast<std::size_t>(shorts_entry_index(g.short_second_color));
+  const double before = shorts_colors()[second][color_entry::col_learn_prog].get<double>();
+  t.contr()->user_event(2);
+  EXPECT_NE(shorts_colors()[second][color_entry::col_learn_prog].get<double>(), before);
 }
 
 TEST(ShortContract, EveryRoomNamesItsSceneLoadsItsBackdropPosesTheHandAndPlaysItsLoop) {
