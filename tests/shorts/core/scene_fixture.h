@@ -64,6 +64,14 @@ struct SceneTest {
     }
     return out;
   }
+  // The same without the controllers' "enter" reports.
+  std::vector<std::string> ab_reports_but_enter() {
+    std::vector<std::string> out;
+    for (std::string& r : ab_reports()) {
+      if (r.find(R"(":"enter"})") == std::string::npos) out.push_back(std::move(r));
+    }
+    return out;
+  }
 
   test::AdsTest ads;
 };

@@ -200,7 +200,7 @@ TEST(ShortsShutters, GameEndSavesPicksOpensTheNextRoomAndReports) {
   EXPECT_EQ(saved.size(), 19u);
   if (next != 7) EXPECT_NE(std::find(saved.begin(), saved.end(), next), saved.end());
 
-  const std::vector<std::string> r = t.ab_reports();
+  const std::vector<std::string> r = t.ab_reports_but_enter();
   const std::vector<std::string> want = {
       R"({"shorts":{"game_dumps":{"shapes_in_the_box":"end"}}})",
       R"({"ab_test_bar_on":{"game_dumps":{"shapes_in_the_box":"end"}}})",
@@ -262,7 +262,7 @@ TEST(ShortsShutters, RestartReopensTheSameRoomWithoutPickCountOrReport) {
   EXPECT_EQ(shorts_globals().short_game_num, before.short_game_num);
   EXPECT_EQ(shell_globals().inter_game_ctn, 0);
   EXPECT_EQ(t.ads.game->read_file(kShortsMapFile), file);
-  EXPECT_TRUE(t.ab_reports().empty());
+  EXPECT_TRUE(t.ab_reports_but_enter().empty());
 }
 
 TEST(ShortsShutters, ClosingDoesNothingWhileTheExitTransitionRuns) {
@@ -278,7 +278,7 @@ TEST(ShortsShutters, ClosingDoesNothingWhileTheExitTransitionRuns) {
   EXPECT_EQ(shorts_globals().short_game_num, scene);
   EXPECT_EQ(shell_globals().inter_game_ctn, 0);
   EXPECT_EQ(t.ads.game->read_file(kShortsMapFile), file);
-  EXPECT_TRUE(t.ab_reports().empty());
+  EXPECT_TRUE(t.ab_reports_but_enter().empty());
 }
 
 TEST(ShortsShutters, ABrokenShuttersFileStillOpensClosesAndGoesOn) {
