@@ -4,14 +4,9 @@
 
 #include "front_end/menu_old/menu_game_action.h"
 #include "front_end/menu_old/menu_pack_hooks.h"
-#include "platform/device/device.h"
 #include "platform/runtime/engine.h"
 #include "platform/skeleton/skeleton_library.h"
 #include "shell/dialogs/dialog_hooks.h"
-#include "shell/dialogs/no_internet.h"
-#include "shell/globals.h"
-#include "shell/boot/room_goto_f.h"
-#include "shell/sound/snd.h"
 
 namespace {
 constexpr double kSpinStep = 5;  // degrees per frame
