@@ -2,6 +2,10 @@
 
 #include "front_end/menu_old/btn_g.h"
 #include "front_end/menu_old/new_game.h"
+#include "front_end/menu_new/menu_button_new.h"
+#include "platform/files/files.h"
+#include "platform/files/ini_file.h"
+#include "services/analytics/analytics.h"
 #include "platform/runtime/engine.h"
 #include "shell/hints/hint_globals.h"
 #include "shell/services_globals.h"
@@ -39,7 +43,27 @@ void block_everything_except_g_shorts::on_create() {
 
 void block_everything_except_g1::on_create() {
   block_everything_parent::on_create();
-  if (services_globals().main_menu_room != "room_menu_old") return;
+  plat::Engine& e = plat::eng();
   const double lifted = depth;
-  plat::eng().with<btn_g1>([lifted](btn_g1& b) { b.depth = lifted - 1; });
+  if (services_globals().main_menu_room == "room_menu_old") {
+    e.with<btn_g1>([lifted](btn_g1& b) { b.depth = lifted - 1; });
+    return;
+  }
+  if (menu_button_new* b = first_game_button()) b->depth = lifted - 1;
+}
+
+bool take_first_run_flag(const std::string& key) {
+  plat::IniFile ini(plat::data_path("settings.ini"));
+  if (ini.read_number("vars", key, 1) == 0) return false;
+  ini.write_number("vars", key, 0);
+  return true;
+}
+
+void open_first_game_overlay() {
+  plat::Engine& e = plat::eng();
+  const analytics* a = e.first<analytics>();
+  if (!a || a->session_counter != 1) return;
+  if (!take_first_run_flag("block_everything_except_g1")) return;
+  e.create<block_everything_except_g1>(0, 0, kFirstRunOverlayDepth);
+  hint_globals().help = true;
 }

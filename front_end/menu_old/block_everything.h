@@ -5,6 +5,8 @@
 //
 // `block_everything_except_g_shorts` lifts the shorts launcher (and its badge) in the
 // "en" and "ru" menu; `block_everything_except_g1` lifts game 1's button.
+#include <string>
+
 #include "shell/touch/mtObj.h"
 
 class block_everything_parent : public mtObj {
@@ -28,6 +30,17 @@ class block_everything_except_g1 : public block_everything_parent {
   OBJECT(block_everything_except_g1, block_everything_parent)
 
  public:
-  // In the new main menu game 1's button is a `menu_button_new`; that menu lifts it.
+  // Lifts the old menu's `btn_g1`, or in the new menu the first `menu_button_new`
+  // that opens `room_g1`.
   void on_create() override;
 };
+
+constexpr double kFirstRunOverlayDepth = -5000;
+
+// The settings.ini [vars] flag of an overlay: true when it was still set, and then it
+// is cleared.
+bool take_first_run_flag(const std::string& key);
+
+// Both menus' game-1 overlay: in the install's first launch only, once, with `help`
+// set so that the hint hand shows the lifted button.
+void open_first_game_overlay();

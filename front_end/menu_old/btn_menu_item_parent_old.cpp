@@ -2,25 +2,14 @@
 
 #include <cctype>
 
+#include "front_end/menu_old/menu_game_action.h"
 #include "front_end/menu_old/menu_pack_hooks.h"
-#include "platform/device/device.h"
 #include "platform/runtime/engine.h"
 #include "platform/skeleton/skeleton_library.h"
 #include "shell/dialogs/dialog_hooks.h"
-#include "shell/dialogs/no_internet.h"
-#include "shell/globals.h"
-#include "shell/boot/room_goto_f.h"
-#include "shell/sound/snd.h"
 
 namespace {
-
 constexpr double kSpinStep = 5;  // degrees per frame
-
-bool progress_bar_up() {
-  const plat::ObjectType* t = plat::TypeRegistry::get().find("progress_bar");
-  return t && plat::eng().exists(*t);
-}
-
 }  // namespace
 
 btn_menu_item_parent_old::~btn_menu_item_parent_old() {
@@ -80,24 +69,13 @@ void btn_menu_item_parent_old::on_user_event(int n) {
 }
 
 void btn_menu_item_parent_old::action() {
-  plat::Engine& e = plat::eng();
-  if (hook_parental_gate_up()) return;
-  if (!active) {
-    if (!plat::network_connected()) {
-      const plat::RoomDef* r = e.room();
-      e.create<no_internet>(r ? r->width / 2.0 : 0, r ? r->height / 2.0 : 0, kOverlayDepth);
-    } else if (!progress_bar_up()) {
-      menu_pack_hooks().open_progress_bar(res);
-    }
-    return;
-  }
-  ShellGlobals& g = shell_globals();
-  snd("btn_" + std::to_string(e.rng().irandom_range(1, 5)));
-  set_anim(*this, "press");
-  if (number() == 5) g.say_paint = 1;
-  if (!my_room.empty()) room_goto_f(my_room);
-  // Every voice of the click the base has just played.
-  if (g.sn4 != -1) game_audio().stop(g.sn4);
+  MenuGameTap tap;
+  tap.active = active;
+  tap.res = res;
+  tap.room = my_room;
+  tap.paint = number() == 5;
+  tap.after_sound = [this] { set_anim(*this, "press"); };
+  menu_game_action(tap);
 }
 
 void btn_menu_item_parent_old::make_still() {

@@ -20,14 +20,6 @@ constexpr double kBadgeIn = 10, kBadgeUp = 20;
 
 bool shorts_language(const std::string& language) { return language == "en" || language == "ru"; }
 
-// The [vars] flag: true when it was still set, and then it is cleared.
-bool take_first_run_flag(const std::string& key) {
-  plat::IniFile ini(plat::data_path("settings.ini"));
-  if (ini.read_number("vars", key, 1) == 0) return false;
-  ini.write_number("vars", key, 0);
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::vector<int>> controller_old_menu::rows(const std::string& language) {
@@ -86,10 +78,5 @@ void controller_old_menu::first_run_overlay() {
     hint_globals().help = true;
     return;
   }
-  // The game-1 overlay belongs to the install's first launch only.
-  const analytics* a = e.first<analytics>();
-  if (!a || a->session_counter != 1) return;
-  if (!take_first_run_flag("block_everything_except_g1")) return;
-  e.create<block_everything_except_g1>(0, 0, kOverlayDepth);
-  hint_globals().help = true;
+  open_first_game_overlay();
 }

@@ -10,8 +10,9 @@ constexpr double kOverlayDepth = -1000;
 
 MenuPackHooks::MenuPackHooks() {
   pack_for_room = [](const std::string& room) -> std::optional<MenuPack> {
-    for (const PackEntry& p : downloader_globals().for_load) {
-      if (p.room == room) return MenuPack{p.path, p.ready != 0};
+    const std::vector<PackEntry>& packs = downloader_globals().for_load;
+    for (size_t i = 0; i < packs.size(); ++i) {
+      if (packs[i].room == room) return MenuPack{packs[i].path, packs[i].ready != 0, static_cast<int>(i)};
     }
     return std::nullopt;
   };

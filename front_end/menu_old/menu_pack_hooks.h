@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 
-// A game's pack: its path and whether it is on the device.
+// A game's pack: its path, whether it is on the device, and its row in `for_load`.
 struct MenuPack {
   std::string res;
   bool ready = false;
+  int index = -1;
 };
 
 struct MenuPackHooks {
