@@ -57,7 +57,13 @@ void g3_control::on_create() {
   plat::eng().create<buble>(0, 0, buble::kDepth);
   lvl_count = 0;
   snd("en_gb_insert_right");
-  user_event(kNewTask);
+}
+
+// The first task comes once the room has started, in the same frame: the analytics
+// controller counts the visit's tasks from its own room start, which runs after the
+// creation of the room's instances.
+void g3_control::on_room_start() {
+  if (lvl_count == 0) user_event(kNewTask);
 }
 
 void g3_control::on_user_event(int n) {

@@ -32,6 +32,7 @@ class g3_control : public plat::Instance {
   void on_create() override;
   void on_user_event(int n) override;
   void on_timer(int n) override;
+  void on_room_start() override;
 
   int lvl_count = 0;   // tasks started in this visit
   double scale = 1;    // the task's piece scale

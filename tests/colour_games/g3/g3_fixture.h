@@ -4,6 +4,7 @@
 // sizes: the recording backend gets the stand-ins' sizes, or a GL display draws them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "colour_games/g3/g3_drag.h"
 #include "colour_games/g3/g3_frame.h"
 #include "platform/runtime/engine.h"
+#include "shell/game_over/game_over.h"
 #include "shell/globals.h"
 #include "shell/services_globals.h"
 #include "shell/sound/snd.h"
@@ -28,6 +30,7 @@ struct Visit {
 inline std::unique_ptr<test::TestGame> booted_game(bool recording = true, std::uint64_t seed = 1) {
   test::TestGameOptions o;
   o.seed = seed;
+  o.platform_ini = "[ads]\nload_delay_s = 0\n";
   o.first_room.clear();
   o.files = {{"lang_new.ini", "[main]\nlang=en\n"}, {"first_start.txt", "kek\n"}};
   auto game = std::make_unique<test::TestGame>(o);
@@ -103,7 +106,37 @@ struct G3Test : ::testing::Test {
       }
       game.move_room(finger, fx, fy);
       game.step();
+      if (d->sel) return;  // matched: the finger may stay where it is
     }
+  }
+  // Drags every creature of the task into its frame, the finger lifted once each is in.
+  void solve_task() {
+    while (true) {
+      until_ready();
+      g3_drag* d = free_creature();
+      const g3_frame* f = frame_of(d);
+      ASSERT_TRUE(f);
+      const double fx = f->x, fy = f->y;  // the last match's frame goes with the task
+      drag_to(d, fx, fy, 40);
+      ASSERT_TRUE(d->sel) << "at " << d->x << "," << d->y << " drag " << d->drag << " frame " << fx << "," << fy
+                          << " start " << d->xstart << "," << d->ystart;
+      game.release_room(0, fx, fy);
+      ASSERT_TRUE(game.step_until([&] { return free_creature() || e.count<g3_frame>() == 0; }, 300));
+      if (e.count<g3_frame>() == 0) return;
+    }
+  }
+  // Waits for the next task, tapping the bear when it celebrates.
+  void until_next_task() {
+    const int task = control()->lvl_count;
+    for (int f = 0; f < 1200 && control()->lvl_count == task; f += 20) {
+      if (e.exists<game_over>()) {
+        game.press_room(1, 500, 500);
+        game.step();
+        game.release_room(1, 500, 500);
+      }
+      game.step(19);
+    }
+    ASSERT_EQ(control()->lvl_count, task + 1);
   }
   static bool playing(const std::string& name) { return game_audio().is_playing(sound_named(name)); }
 };
