@@ -84,6 +84,15 @@ TEST(G3Screenshot, AFiveFrameTaskWithACreatureHeldBetweenItsFrames) {
         << f->color;
   }
   EXPECT_GT(e.first<buble>()->system.count(), 25);
+  game.release_room(0, fx, fy);
+
+  // Each creature kind once, its frames faded in, in the next tasks.
+  for (int set = 0; set < 4; ++set) {
+    for (int n = 0; n < 200 && c->set != set; ++n) c->user_event(g3_control::kNewTask);
+    ASSERT_EQ(c->set, set);
+    game.step(30);
+    ASSERT_TRUE(display->screenshot((dir / ("g3_set_" + std::to_string(set) + ".png")).string(), error)) << error;
+  }
 }
 
 }  // namespace
