@@ -93,6 +93,7 @@ TEST_F(G3Test, DroppedOnAnotherFrameItGlidesHomeAndRefusesPressesOnTheWay) {
   g3_drag* d = free_creature();
   const g3_frame* other = frame_of(d, false);
   ASSERT_TRUE(other);
+  frame_of(d)->y = -1000;  // its own frame out of the way
   const double ox = other->x, oy = other->y;
   drag_to(d, ox, oy, 10);
   game.step(5);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "colour_games/g3/buble.h"
+#include "front_end/menu_old/btn_g.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/particles/particles.h"
 #include "services/ads/Mediation.h"
@@ -223,7 +224,14 @@ TEST_F(G3Test, TheNextTaskWaitsForTheSwimOutOnlyAfterADirectEndOrACelebrationAnd
       EXPECT_EQ(sdk.interstitials_shown(), shown);
     }
     ASSERT_TRUE(game.step_until([&] { return control()->lvl_count == task + 1; }, 400));
-    EXPECT_EQ(e.frame_number() - from, c.after);
+    const std::uint64_t waited = e.frame_number() - from;
+    if (c.interstitial && c.after > 0) {
+      // The transition may go on in its frame's async phase, before that frame's timers count.
+      EXPECT_GE(waited, c.after - 1);
+      EXPECT_LE(waited, c.after);
+    } else {
+      EXPECT_EQ(waited, c.after);
+    }
   }
 }
 
@@ -314,6 +322,23 @@ TEST_F(G3Test, BubblesStartOverTheViewAndRiseOneEvery21FramesUntilTheRoomIsLeft)
   game.step();
   EXPECT_FALSE(e.exists<buble>());
   EXPECT_EQ(plat::live_particles(), 0);
+}
+
+TEST_F(G3Test, ATapOnItsButtonInTheOldMenuOpensTheFirstTask) {
+  e.room_goto("room_menu_old");
+  game.step(2);
+  ASSERT_EQ(e.room_name(), "room_menu_old");
+  const btn_g3* b = game.find<btn_g3>();
+  ASSERT_TRUE(b);
+  game.press_room(0, b->x, b->y);
+  game.step();
+  game.release_room(0, b->x, b->y);
+  ASSERT_TRUE(game.step_until([&] { return e.room_name() == "room_g3"; }, 60));
+  game.step();
+  ASSERT_TRUE(control());
+  EXPECT_EQ(control()->lvl_count, 1);
+  EXPECT_EQ(frames().size(), 3u);
+  EXPECT_EQ(creatures().size(), 1u);
 }
 
 TEST_F(G3Test, TheBackButtonLeavesThroughTheExitTransitionForTheMenuInForce) {
