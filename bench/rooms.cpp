@@ -35,6 +35,10 @@ namespace fs = std::filesystem;
 constexpr int kW = 1280, kH = 720;
 constexpr int kSettle = 60;
 
+// Frames a room runs before it is measured. The ocean's bubbles live 20,000 frames, so
+// their count (about 975) stands only after that.
+int settle_frames(const std::string& room) { return room == "room_g3" ? 21000 : kSettle; }
+
 struct Row {
   std::string room;
   std::string note;  // why nothing was measured, or what happened
@@ -249,7 +253,8 @@ int main(int argc, char** argv) {
       if (!only.empty()) rows.push_back({r->name, "no content yet"});
       continue;
     }
-    for (int n = 0; n < kSettle && engine.room_name() == r->name; ++n) engine.frame();
+    const int settle = settle_frames(r->name);
+    for (int n = 0; n < settle && engine.room_name() == r->name; ++n) engine.frame();
     if (engine.room_name() != r->name) {
       rows.push_back({r->name, "left by itself for " + engine.room_name() + " while settling"});
       continue;
