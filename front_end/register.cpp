@@ -4,6 +4,7 @@
 #include "front_end/gate/gate_register.h"
 #include "front_end/menu_music.h"
 #include "front_end/menu_old/menu_old_register.h"
+#include "front_end/language/language_register.h"
 #include "front_end/packs/progress_bar.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/object_type.h"
@@ -14,4 +15,5 @@ void register_front_end(plat::Engine& engine) {
   register_age_gate(engine);
   install_menu_music_hooks(engine);
   register_menu_old(engine);
+  register_language(engine);
 }
