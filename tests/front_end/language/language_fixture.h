@@ -25,6 +25,7 @@
 #include "shell/globals.h"
 #include "shell/services_globals.h"
 #include "shell/touch/mtPool.h"
+#include "shell/view/bg.h"
 #include "shell/view/setup_view.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/pack_source.h"
@@ -99,6 +100,7 @@ struct LanguageScreen {
   void open() {
     game->start("room_start");
     e().create<mtPool>(0, 0, 0);
+    e().create<bg>(0, 0, 1000);
     back = e().create<button_back>(70, 70, -2000);
     e().room_goto("room_language");
     game->step();
