@@ -45,6 +45,7 @@ struct ScreenSetup {
   int chunk_delay_ms = 0;    // > 0: the body comes slowly (HTTP only)
   std::string files_ini;     // "lang_new.ini" before start; empty: none
   bool gl = false;           // the caller opens a GL display before start
+  std::string packs_dir;     // served in place of the test's own packs
 };
 
 struct LanguageScreen {
@@ -57,7 +58,7 @@ struct LanguageScreen {
     std::string source = src.dir();
     if (s.http) {
       test::ServeFolder f;
-      f.root = src.dir();
+      f.root = s.packs_dir.empty() ? src.dir() : s.packs_dir;
       f.chunk = 4096;
       f.chunk_delay_ms = s.chunk_delay_ms;
       server = std::make_unique<test::LocalHttpServer>(std::move(f));

@@ -37,8 +37,8 @@ TEST(LanguageFirstLaunch, EnglishAndRussianApplyAtOnce) {
 TEST(LanguageFirstLaunch, OfferedLanguageDownloadsAndAppliesItsPack) {
   ScreenSetup set{"de"};
   set.http = true;
+  set.packs_dir = COLOURS_PACKS_DIR;  // the German pack as the game ships it
   LanguageScreen s(set);
-  s.add_pack("de");
   s.open();
   ASSERT_NE(s.ctl(), nullptr);
   EXPECT_TRUE(s.ctl()->loading);
@@ -62,6 +62,9 @@ TEST(LanguageFirstLaunch, OfflineGivesTheNoticeThenTheFallbackMenuInTheDeviceLan
   ASSERT_TRUE(s.e().exists<no_internet>());
   EXPECT_TRUE(s.game->find<no_internet>()->try_to_download_language);
   EXPECT_EQ(g().language_to_load, "de");
+  s.game->step(2);
+  ASSERT_NE(sound_named("de_language_download"), plat::kNoSound);
+  EXPECT_TRUE(game_audio().is_playing(no_internet_globals().previous_selected_lang));
   EXPECT_FALSE(s.ctl()->loading);
   ASSERT_EQ(s.game->all<btn_alt_menu>().size(), 3u);
   s.game->step(3);
