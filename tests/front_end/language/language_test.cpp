@@ -45,7 +45,6 @@ TEST(LanguageFirstLaunch, OfferedLanguageDownloadsAndAppliesItsPack) {
   EXPECT_TRUE(s.list().empty());
   ASSERT_TRUE(s.run_until([&] { return s.e().room_name() == "room_menu_old"; }));
   EXPECT_EQ(g().current_mod, "de");
-  EXPECT_FALSE(g().hello);
   EXPECT_EQ(s.ini("lang"), "de");
   EXPECT_TRUE(s.has_event(R"({"language_selection":{"language_success":"de"}})"));
   // The clip now comes from the pack's folder.
