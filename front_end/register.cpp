@@ -5,6 +5,7 @@
 #include "front_end/menu_music.h"
 #include "front_end/menu_new/menu_new_register.h"
 #include "front_end/menu_old/menu_old_register.h"
+#include "front_end/language/language_register.h"
 #include "front_end/packs/progress_bar.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/object_type.h"
@@ -16,4 +17,5 @@ void register_front_end(plat::Engine& engine) {
   install_menu_music_hooks(engine);
   register_menu_old(engine);
   register_menu_new(engine);
+  register_language(engine);
 }

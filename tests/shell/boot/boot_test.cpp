@@ -40,6 +40,8 @@ class Boot {
       dynamic_cast<plat::RecordingGraphics&>(game->engine().gfx()).add_image("spr_logo", s.logo_frames);
     }
     register_boot(game->engine());
+    // The boot alone: the language screen's controller would act in the room's first frame.
+    if (plat::RoomDef* lang = game->engine().find_room("room_language")) lang->placed.clear();
     game->start("room_start");
   }
 

@@ -183,11 +183,11 @@ TEST_F(DialogTest, NoticeForADownloadSpeaksAndShowsTheDownloadsLanguage) {
   EXPECT_EQ(text_render_globals().cur_render, "render_no_connection");
   plat::TextRenderer german("Bitte überprüfen Sie Ihre Internetverbindung", 22, 6, 900);
   EXPECT_EQ(g.image_width(n->text_img), german.width());
-  // No "de" recording: the English hint plays, straight through the mixer.
+  // The German hint plays, straight through the mixer.
   const int first = no_internet_globals().previous_selected_lang;
   ASSERT_TRUE(game_audio().is_playing(first));
   EXPECT_GT(game_audio().length(first), 0);
-  EXPECT_EQ(game_audio().length(first), game_audio().length(game_audio().find("en_language_download")));
+  EXPECT_EQ(game_audio().length(first), game_audio().length(game_audio().find("de_language_download")));
   EXPECT_EQ(s.last_sound, -1);
 
   // A second notice stops the first one's hint before its own.
