@@ -7,10 +7,12 @@
 #include "front_end/menu_old/menu_old_register.h"
 #include "front_end/language/language_register.h"
 #include "front_end/packs/progress_bar.h"
+#include "front_end/parent_corner/parent_corner_register.h"
+#include "front_end/roadmap/roadmap_register.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/object_type.h"
 
-void register_front_end(plat::Engine& engine) {
+void register_front_end(plat::Engine &engine) {
   register_gate(engine);
   plat::TypeRegistry::get().add(progress_bar::static_type());
   register_age_gate(engine);
@@ -18,4 +20,6 @@ void register_front_end(plat::Engine& engine) {
   register_menu_old(engine);
   register_menu_new(engine);
   register_language(engine);
+  register_parent_corner(engine);
+  register_roadmap(engine);
 }

@@ -177,6 +177,7 @@ ImageSpec read_image(const std::string& where, const std::string& name, const js
   img.turn = number(where, v, "turn", -36000, 36000, 0);
   img.margin = number(where, v, "margin", 0, 0.45, 0);
   img.ad_mark = flag(where, v, "ad_mark");
+  if (v.contains("border")) img.border = colour_of(where, v["border"]);
 
   // "picture" (one for every frame, or a list of one per frame, with the options beside
   // it) comes under "layers" (the same for every frame, or a list of one list per frame).

@@ -61,6 +61,7 @@ struct ImageSpec {
   std::vector<Rgba> palette;  // optional colours of the scene or the wheel's slices
   double turn = 0;            // the wheel's degrees over the strip
   bool ad_mark = false;       // "Ad" in the corner of filled frames: a stand-in advert
+  std::optional<Rgba> border;  // an edge in this colour round a filled rounded rectangle
   std::string label;          // drawn on every frame, with the frame number when there are several
   std::vector<std::string> frame_labels;  // one per frame, drawn as written; empty: `label`
 

@@ -68,6 +68,22 @@ void fill_shape(Canvas& c, Shape shape, Rgba col) {
     }
 }
 
+// A thin edge along a rounded rectangle's rim, as wide as 2 % of its smaller side (at least 2 px).
+void fill_border(Canvas& c, Rgba col) {
+  const double small = std::min(c.w, c.h), r = small * 0.2, t = std::max(2.0, small * 0.02);
+  for (int py = 0; py < c.h; ++py)
+    for (int px = 0; px < c.w; ++px) {
+      int hits = 0;
+      for (double oy : {0.25, 0.75})
+        for (double ox : {0.25, 0.75}) {
+          const double x = px + ox, y = py + oy;
+          hits += in_round_rect(x, y, 0, 0, c.w, c.h, r) &&
+                  !in_round_rect(x, y, t, t, c.w - t, c.h - t, std::max(0.0, r - t));
+        }
+      if (hits) c.over(px, py, col, hits / 4.f);
+    }
+}
+
 // Slices of the palette's colours around the centre, turned by `turn` degrees, with a hub
 // and a rim that keep white slices visible.
 void fill_wheel(Canvas& c, const std::vector<Rgba>& colours, double turn) {
@@ -332,6 +348,7 @@ Canvas Painter::paint_frame(const ImageSpec& spec, int f) {
       for (int x = 0; x < arrow.w; ++x) c.over(x + inset_x, y + inset_y, arrow.at(x, y));
   } else if (shape != Shape::none) {
     fill_shape(c, shape, spec.colours[f]);
+    if (spec.border && shape == Shape::round_rect) fill_border(c, *spec.border);
   } else if (!spec.layers[f].empty() && !has_emoji()) {
     // Without the emoji font a picture falls back to a tile in its colour.
     const PictureLayer& l = spec.layers[f].front();
