@@ -5,6 +5,7 @@
 #include "colour_games/g3/g3_register.h"
 #include "colour_games/g4/g4_register.h"
 #include "colour_games/g7/g7_register.h"
+#include "colour_games/g8/g8_register.h"
 #include "platform/runtime/engine.h"
 
 void register_colour_games(plat::Engine& engine) {
@@ -13,4 +14,5 @@ void register_colour_games(plat::Engine& engine) {
   register_g3(engine);
   register_g4(engine);
   register_g7(engine);
+  register_g8(engine);
 }

@@ -6,10 +6,9 @@ namespace {
 struct GameReaders {
   std::function<double()> g1;
   std::function<double()> g2_current_level;
+  std::function<double()> countMetrica;
 };
 }  // namespace
-
-AnalyticsGameStandIn& analytics_game_stand_in() { return plat::eng().global<AnalyticsGameStandIn>(); }
 
 void install_hook_g1(plat::Engine& engine, std::function<double()> read) {
   engine.global<GameReaders>().g1 = std::move(read);
@@ -17,6 +16,10 @@ void install_hook_g1(plat::Engine& engine, std::function<double()> read) {
 
 void install_hook_g2_current_level(plat::Engine& engine, std::function<double()> read) {
   engine.global<GameReaders>().g2_current_level = std::move(read);
+}
+
+void install_hook_countMetrica(plat::Engine& engine, std::function<double()> read) {
+  engine.global<GameReaders>().countMetrica = std::move(read);
 }
 
 double hook_g1() {
@@ -27,4 +30,7 @@ double hook_g2_current_level() {
   const GameReaders& r = plat::eng().global<GameReaders>();
   return r.g2_current_level ? r.g2_current_level() : 0;
 }
-double hook_countMetrica() { return analytics_game_stand_in().countMetrica; }
+double hook_countMetrica() {
+  const GameReaders& r = plat::eng().global<GameReaders>();
+  return r.countMetrica ? r.countMetrica() : 0;
+}

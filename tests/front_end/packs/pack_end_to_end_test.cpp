@@ -60,7 +60,9 @@ TEST(PackEndToEnd, AFreshBootFetchesTheFivePacksInOrderAndTheNextLaunchFindsThem
     if (!g.for_load.empty()) {
       for (const PackEntry& p : g.for_load) {
         // Its files read only once its "complete" has come.
-        ASSERT_EQ(!plat::read_path(p.path + "/placeholder.png").empty(), p.ready == 1) << p.path;
+        // A pack with files of its own is probed by one of them.
+        const std::string probe = p.path == "sd/g-8" ? "/item_1.png" : "/placeholder.png";
+        ASSERT_EQ(!plat::read_path(p.path + probe).empty(), p.ready == 1) << p.path;
       }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -2,6 +2,8 @@
 
 #include "colour_games/g1/g1_game.h"
 #include "colour_games/g1/g1_register.h"
+#include "colour_games/g8/g8_globals.h"
+#include "colour_games/g8/g8_register.h"
 #include "platform/files/files.h"
 #include "platform/files/ini_file.h"
 #include "platform/files/json_file.h"
@@ -363,8 +365,8 @@ TEST(AnalyticsController, TaskShownReportsByGame) {
     std::string room, json;
   };
   register_g1(l.g->engine());
+  register_g8(l.g->engine());
   g1_globals().g1 = 0;                         // brush order 0: red
-  analytics_game_stand_in().countMetrica = 2;
   shell_globals().col_numb = 4;
   const std::vector<Case> cases = {
       {"room_g1", R"({"inrroduce_colors":"red"})"},
@@ -373,6 +375,7 @@ TEST(AnalyticsController, TaskShownReportsByGame) {
   };
   for (const Case& c : cases) {
     test::go(*l.g, c.room);
+    g8_globals().countMetrica = 2;  // entering room_g8 starts the count afresh
     l.a->user_event(0);
     EXPECT_EQ(events_of(*l.g, "mini_games").back(), ev("mini_games", c.json)) << c.room;
   }
