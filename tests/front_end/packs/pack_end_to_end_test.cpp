@@ -19,6 +19,11 @@ namespace fs = std::filesystem;
 
 const char* kPacks[] = {"apple_game", "sd/birds", "sd/g-8", "race_game", "sd/radio"};
 
+// A file each pack holds.
+std::string probe(const std::string& pack) {
+  return pack + (pack == "apple_game" ? "/spr_g4_0/spr_g4_0.json" : "/placeholder.png");
+}
+
 std::unique_ptr<test::TestGame> launch(const test::LocalHttpServer& server, const std::string& pack_dir) {
   test::TestGameOptions o;
   o.first_room.clear();
@@ -60,7 +65,7 @@ TEST(PackEndToEnd, AFreshBootFetchesTheFivePacksInOrderAndTheNextLaunchFindsThem
     if (!g.for_load.empty()) {
       for (const PackEntry& p : g.for_load) {
         // Its files read only once its "complete" has come.
-        ASSERT_EQ(!plat::read_path(p.path + "/placeholder.png").empty(), p.ready == 1) << p.path;
+        ASSERT_EQ(!plat::read_path(probe(p.path)).empty(), p.ready == 1) << p.path;
       }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
