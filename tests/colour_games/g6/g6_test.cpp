@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "colour_games/g6/g6_animals.h"
 #include "platform/files/files.h"
+#include "platform/files/json_file.h"
 #include "platform/gfx/collision.h"
 #include "platform/skeleton/skeleton_library.h"
 #include "services/ads/win_end.h"
@@ -154,6 +156,40 @@ TEST_F(G6Test, TheAnimalRunsInGreyThenWaitsAndGetsHungryOnItsTimer) {
   EXPECT_NEAR(hungry_at[0], g6_char::kFirstHunger, 1);
   const int hungry_len = a->skeleton->frame_count("hungry-1");
   EXPECT_NEAR(hungry_at[1] - hungry_at[0], hungry_len + g6_char::kNextHunger, 2);
+}
+
+TEST_F(G6Test, AnAnimalStillRunningInAfter7sGetsHungryOnly3sAfterARefusal) {
+  // Every animal of the pack runs in for 10 s.
+  const std::string packs = e.global<plat::RunConfig>().pack_dir + "/apple_game/";
+  constexpr int kLongRun = 600;
+  for (int z = 0; z < g6::kAnimals; ++z) {
+    const std::string name = g6::animal_image(z);
+    const std::string path = packs + name + "/" + name + ".json";
+    std::optional<plat::Json> j = plat::json_parse(plat::file_read(path).value_or(""));
+    ASSERT_TRUE(j) << path;
+    (*j)["animations"]["run-1"]["frames"] = kLongRun;
+    ASSERT_TRUE(plat::file_write(path, plat::json_write(*j)));
+  }
+  enter();
+  g6_char* a = animal();
+  game.step(kLongRun - 5);
+  EXPECT_EQ(a->animation(), "run-1");
+  until_waiting(20);
+  game.step(600);
+  EXPECT_EQ(a->animation(), "idle-1") << "the 7 s passed during the run-in";
+  g6_apple* apple = wrong_apple();
+  game.press_room(0, apple->x, apple->y);
+  game.step();
+  game.release_room(0, apple->x, apple->y);
+  game.step();
+  ASSERT_EQ(a->animation(), "noeat-1");
+  ASSERT_TRUE(game.step_until([&] { return a->animation() == "idle-1"; }, 200));
+  int frames = 0;
+  while (frames < 400 && a->animation() != "hungry-1") {
+    game.step();
+    ++frames;
+  }
+  EXPECT_EQ(frames, g6_char::kNextHunger);
 }
 
 TEST_F(G6Test, AfterTheMealTheAnimalRunsOffMirroredAndTheCycleBringsTheNextTask) {
