@@ -19,6 +19,13 @@ namespace fs = std::filesystem;
 
 const char* kPacks[] = {"apple_game", "sd/birds", "sd/g-8", "race_game", "sd/radio"};
 
+// A file each pack holds.
+std::string probe(const std::string& pack) {
+  if (pack == "apple_game") return pack + "/spr_g4_0/spr_g4_0.json";
+  if (pack == "sd/g-8") return pack + "/item_1.png";
+  return pack + "/placeholder.png";
+}
+
 std::unique_ptr<test::TestGame> launch(const test::LocalHttpServer& server, const std::string& pack_dir) {
   test::TestGameOptions o;
   o.first_room.clear();
@@ -60,9 +67,7 @@ TEST(PackEndToEnd, AFreshBootFetchesTheFivePacksInOrderAndTheNextLaunchFindsThem
     if (!g.for_load.empty()) {
       for (const PackEntry& p : g.for_load) {
         // Its files read only once its "complete" has come.
-        // A pack with files of its own is probed by one of them.
-        const std::string probe = p.path == "sd/g-8" ? "/item_1.png" : "/placeholder.png";
-        ASSERT_EQ(!plat::read_path(p.path + probe).empty(), p.ready == 1) << p.path;
+        ASSERT_EQ(!plat::read_path(probe(p.path)).empty(), p.ready == 1) << p.path;
       }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
