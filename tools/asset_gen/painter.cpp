@@ -165,7 +165,9 @@ Canvas recolour(const Canvas& src, const PictureLayer& l) {
       alpha = a * l.silhouette->a / 255.f;
     } else if (l.shading) {
       rgb[0] = rgb[1] = rgb[2] = 0;
-      alpha = a * static_cast<float>(std::clamp((lightest - lp) / std::max(lightest, 0.05) * 1.4, 0.0, 0.85));
+      // Only what is darker than the picture's own middle, and lightly: the folds stay
+      // while the colour underneath still reads, even for pictures dark all over (jeans).
+      alpha = a * static_cast<float>(std::clamp((mean - lp) / std::max(mean, 0.05) * 0.9, 0.0, 0.45));
     } else if (l.tint) {
       // Hue and saturation from the colour; lightness in a window around the colour's own,
       // so that the shading stays and white and black stay white and black.
