@@ -84,6 +84,9 @@ TEST_F(AssetGen, BadManifestEntriesAreRefusedWithTheirName) {
       {{{"sounds", {{"snd_a", {{"say", "hi"}, {"voice", "en -w /tmp/x"}}}}}}, "snd_a"},
       {{{"sounds", {{"snd_a", {{"tone", {{"freq", 5}, {"ms", 100}}}}}}}}, "snd_a"},
       {{{"skeletons", {{"spr_s", {{"file", "../s.json"}}}}}}, "spr_s"},
+      {{{"curves", {{"crv_a", {{"channels", json::array()}}}}}}, "crv_a"},
+      {{{"curves", {{"sd/c.txt", {{"channels", {{{"points", {{0, 1}}}}}}}}}}}, "sd/c.txt"},
+      {{{"curves", {{"crv_b", {{"channels", {{{"points", {{2, 1}}}}}}}}}}}, "crv_b"},
   };
   for (const auto& [doc, name] : cases) {
     asset_gen::Manifest m;
@@ -216,6 +219,25 @@ TEST_F(AssetGen, BuiltInSkeletonsAreIndexedWhenTheirFileIsShipped) {
 
   manifest({{"skeletons", {{"spr_t", {{"file", "skel/missing.json"}}}}}});
   EXPECT_THROW(asset_gen::generate(opt_), asset_gen::GenerateError);
+}
+
+TEST_F(AssetGen, CurvesAreWrittenByBuiltInNameOrPathAndIndexed) {
+  const json bob = {{"channels", {{{"name", "curve1"}, {"type", "smooth"}, {"points", {{0, 0}, {0.5, -1}, {1, 0}}}}}}};
+  manifest({{"curves", {{"crv_bob", bob}, {"race_game/fork.json", bob}}}});
+  asset_gen::generate(opt_);
+  EXPECT_EQ(read("curves.json")["curves"]["crv_bob"]["file"], "curves/crv_bob.json");
+  EXPECT_FALSE(read("curves.json")["curves"].contains("race_game/fork.json"));
+  EXPECT_EQ(read("curves/crv_bob.json"), bob);
+  EXPECT_EQ(read("race_game/fork.json"), bob);
+
+  write(src() / "race_game/fork.json", R"({"channels": [{"points": [[0, 7]]}]})");  // a real file wins
+  asset_gen::generate(opt_);
+  EXPECT_EQ(read("race_game/fork.json")["channels"][0]["points"][0][1], 7);
+
+  manifest({{"images", {{"sd/x.png", box("#112233")}}}});  // no curve left: no index
+  asset_gen::generate(opt_);
+  EXPECT_FALSE(fs::exists(out("curves.json")));
+  EXPECT_FALSE(fs::exists(out("curves/crv_bob.json")));
 }
 
 TEST_F(AssetGen, DepfileNamesTheManifestsShippedFilesAndTheirFolders) {

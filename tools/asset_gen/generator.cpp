@@ -124,9 +124,10 @@ class Run {
                                  " (fonts-noto-color-emoji): pictures fall back to their entry's shape");
     shipped_ = find_shipped(o_.source_dir, report_.warnings);
 
-    json sprites = json::object(), sounds = json::object(), skeletons = json::object();
+    json sprites = json::object(), sounds = json::object(), skeletons = json::object(), curves = json::object();
     for (const auto& img : m.images) image(img, sprites);
     for (const auto& snd : m.sounds) sound(snd, sounds);
+    for (const auto& c : m.curves) curve(c, curves);
     for (const auto& sk : m.skeletons)
       if (!sk.build.is_null()) make_skeleton(sk);
     for (const auto& [rel, from] : shipped_.files) {
@@ -146,6 +147,7 @@ class Run {
     if (!o_.contact_sheet.empty()) contact_sheet(m);
     index("sounds.json", {{"sounds", sounds}});
     index("skeletons.json", {{"skeletons", skeletons}});
+    if (!curves.empty()) index("curves.json", {{"curves", curves}});
     report_.removed = cache_.remove_stale();
     if (!cache_.save()) report_.warnings.push_back("cannot save the record of outputs");
 
@@ -321,6 +323,24 @@ class Run {
       });
     }
     if (is_built_in_name(snd.name)) sounds[snd.name] = {{"file", rel}, {"group", snd.group}};
+  }
+
+  // A curve is written as its entry gives it; a shipped file at its path wins.
+  void curve(const CurveSpec& c, json& curves) {
+    const std::string rel = c.output_path();
+    auto real = shipped_.files.find(rel);
+    if (real != shipped_.files.end()) {
+      claimed_.insert(rel);
+      ship(rel, real->second);
+    } else {
+      const std::string text = c.document.dump(1) + "\n";
+      output(rel, "curve " + text, [&](const fs::path& to, std::string&) {
+        std::error_code ec;
+        fs::create_directories(to.parent_path(), ec);
+        return write_if_changed(to, text) != Write::failed;
+      });
+    }
+    if (is_built_in_name(c.name)) curves[c.name] = {{"file", rel}};
   }
 
   void index(const std::string& rel, const json& doc) {

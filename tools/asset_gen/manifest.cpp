@@ -5,6 +5,8 @@
 #include <cmath>
 #include <set>
 
+#include "platform/curves/curve.h"
+
 namespace asset_gen {
 
 namespace {
@@ -278,6 +280,8 @@ const json& section(const json& doc, const std::string& origin, const char* key)
 
 }  // namespace
 
+std::string CurveSpec::output_path() const { return is_built_in_name(name) ? "curves/" + name + ".json" : name; }
+
 bool is_built_in_name(const std::string& name) { return name.find('/') == std::string::npos; }
 
 bool is_safe_relative_path(const std::string& path) {
@@ -437,6 +441,7 @@ void read_manifest(const nlohmann::json& doc, const std::string& origin, Manifes
   std::set<std::string> taken;
   for (const auto& i : into.images) taken.insert(i.output_path());
   for (const auto& s : into.sounds) taken.insert(s.output_path());
+  for (const auto& c : into.curves) taken.insert(c.output_path());
   auto claim = [&](const std::string& where, const std::string& out) {
     if (!taken.insert(out).second) fail(where, "another entry already makes " + out);
   };
@@ -479,6 +484,14 @@ void read_manifest(const nlohmann::json& doc, const std::string& origin, Manifes
       skeleton_document(sk);  // checks the motions now, with the entry's name
     }
     into.skeletons.push_back(std::move(sk));
+  }
+  for (const auto& [name, v] : section(doc, origin, "curves").items()) {
+    std::string where = origin + " curves \"" + name + "\"";
+    check_name(where, name, {".json"});
+    std::string why;
+    if (!plat::Curve::from_json(nlohmann::ordered_json::parse(v.dump()), &why)) fail(where, why);
+    into.curves.push_back({name, v});
+    claim(where, into.curves.back().output_path());
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The readable sources of the stand-in assets: the JSON manifests under assets/ with their
-// sections "images", "sounds" and "skeletons" (format in docs/assets.md).
+// sections "images", "sounds", "skeletons" and "curves" (format in docs/assets.md).
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -96,10 +96,20 @@ struct SkeletonSpec {
   nlohmann::json build;  // when not null: the skeleton to make (docs/assets.md), its atlas from pictures
 };
 
+// An animation curve (docs/curve-format.md), checked by the game's own reader.
+struct CurveSpec {
+  std::string name;  // built-in name or path
+  nlohmann::json document;
+
+  // "curves/<name>.json" or the path itself.
+  std::string output_path() const;
+};
+
 struct Manifest {
   std::vector<ImageSpec> images;
   std::vector<SoundSpec> sounds;
   std::vector<SkeletonSpec> skeletons;
+  std::vector<CurveSpec> curves;
 };
 
 // Adds the entries of one manifest document; `origin` names the manifest in messages.
