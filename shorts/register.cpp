@@ -2,10 +2,12 @@
 
 #include "platform/runtime/engine.h"
 #include "shorts/core/shorts_rooms.h"
+#include "shorts/debug/debug_shorts.h"
 #include "shorts/launcher/btn_g15.h"
 
 void register_shorts(plat::Engine& engine) {
   register_shorts_core(engine);
+  register_shorts_debug(engine);
   // The old menu's grid finds its buttons by name.
   plat::TypeRegistry::get().add(btn_g15::static_type());
 }

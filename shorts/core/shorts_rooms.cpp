@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr double kDebugProgDepth = -2000;
+
 // Scene 1's copy of an object when its type is registered, else the shared object;
 // `fallback` nullptr: nothing.
 plat::Instance* create_copy(int scene, const char* copy, const plat::ObjectType* fallback, double x, double y,
@@ -54,6 +56,11 @@ void create_short_room(int scene) {
   plat::Instance* repeat = create_copy(scene, "short_1_repeat_task_btn", &shorts_repeat_task_btn::static_type(),
                                        cx - left * s, cy - 420 * s, shorts_repeat_task_btn::kDepth);
   if (repeat && repeat->is<shorts_repeat_task_btn>()) static_cast<shorts_repeat_task_btn*>(repeat)->par_id = contr_id;
+
+  // The debug room's progress overlay, once that room has been opened in the run.
+  if (shorts_globals().shorts_debug) {
+    if (const plat::ObjectType* t = plat::TypeRegistry::get().find("debug_prog")) e.create_type(*t, 0, 0, kDebugProgDepth);
+  }
 }
 
 void register_shorts_core(plat::Engine& engine) {

@@ -3,6 +3,7 @@
 // template for all twenty: the view fitted, scene 1's own touch pool, the scene's
 // controller at the room centre, the back button, the end bar with next and restart
 // (while the end bar's remote group is on), and the repeat-task button above the stage.
+// Once the debug room has been opened in the run, its progress overlay too.
 // Scene 1 uses its copies of the pool and the four buttons when their types are
 // registered by name.
 namespace plat {

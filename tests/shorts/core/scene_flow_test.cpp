@@ -91,8 +91,9 @@ TEST(ShortsRooms, TemplatePlacesEveryObject) {
     EXPECT_DOUBLE_EQ(sh->image_xscale, s);
 
     short_btn_back* back = only<short_btn_back>(e);
-    EXPECT_EQ(back->x, 70);
-    EXPECT_EQ(back->y, 70);
+    // 70 units from the view's top-left corner (the view has a half-unit margin here).
+    EXPECT_DOUBLE_EQ(back->x, view_globals().view_x + 70);
+    EXPECT_DOUBLE_EQ(back->y, view_globals().view_y + 70);
     EXPECT_EQ(back->depth, -1001);
     EXPECT_EQ(back->contr_id, contr->id());
     EXPECT_TRUE(back->track_back_key);
