@@ -34,14 +34,18 @@ void btn::on_touch_press() {
   if (btn_frozen) return;
   if (btn_pos == 0) {
     snd(sound_named("snd_click"));
-    btn_pos = btn_delta_pos;
-    btn_start_x_scale = image_xscale;
-    btn_start_y_scale = image_yscale;
-    btn_end_x_scale = image_xscale * 0.95;
-    btn_end_y_scale = image_yscale * 0.95;
-    btn_frozen = true;
+    start_squash();
   }
   enable_others(false, this, false);
+}
+
+void btn::start_squash() {
+  btn_pos = btn_delta_pos;
+  btn_start_x_scale = image_xscale;
+  btn_start_y_scale = image_yscale;
+  btn_end_x_scale = image_xscale * 0.95;
+  btn_end_y_scale = image_yscale * 0.95;
+  btn_frozen = true;
 }
 
 void btn::on_step() {

@@ -17,6 +17,8 @@ class btn : public mtObj {
 
   // False for buttons that stay pressable while another one animates (the shorts' answers).
   virtual bool frozen_by_others() const { return true; }
+  // Starts the squash from the resting size and freezes the button (no sound).
+  void start_squash();
 
   double btn_pos = 0;          // press animation progress, 0 resting, up to 1
   double btn_delta_pos = 0.1;  // progress per frame

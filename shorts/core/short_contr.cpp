@@ -120,6 +120,10 @@ std::string short_contr::intro_voice() const { return row().intro.with(shorts_gl
 std::string short_contr::task_voice() const { return row().task.with(shorts_globals().short_color_name); }
 std::string short_contr::hint_voice() const { return row().hint.with(shorts_globals().short_color_name); }
 
+void short_contr::answer_pressed(short_choice_btn&) { snd("snd_short_all_yes"); }
+void short_contr::on_hand_voice_end() {}
+void short_contr::start_grab_demo() {}
+
 void short_contr::on_shutters_open() { alarm[9] = 1; }
 
 void short_contr::on_timer(int n) {

@@ -15,6 +15,8 @@
 #include "platform/runtime/instance.h"
 #include "shorts/core/short_scene_row.h"
 
+class short_choice_btn;
+
 class short_contr : public plat::Instance {
   OBJECT(short_contr, plat::Instance)
 
@@ -53,6 +55,14 @@ class short_contr : public plat::Instance {
   virtual std::string intro_voice() const;
   virtual std::string task_voice() const;
   virtual std::string hint_voice() const;
+  // The presenter's calls. An answer button was pressed, in place of its click
+  // [`snd_short_all_yes`].
+  virtual void answer_pressed(short_choice_btn& b);
+  // The hint hand's cue voice has ended [nothing].
+  virtual void on_hand_voice_end();
+  // The grab of a tap cue in the room of scene 18 has ended: the scene shows the move
+  // and sets the hand's `move_end` when it is done [nothing].
+  virtual void start_grab_demo();
 
   // The scene this controller runs, 0 to 19, and its row.
   int scene() const { return scene_; }

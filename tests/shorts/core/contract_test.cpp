@@ -21,8 +21,10 @@
 namespace {
 
 using shorts_test::SceneTest;
+using shorts_test::replace_contr;
 
 constexpr int kIntro = 45;  // frames of the introduction line
+constexpr int kLoop = 60;   // the hand's talking loop: the controller hears of the line at its end
 constexpr int kTask = 90;   // frames of the task line
 
 class still_win_end : public win_end {
@@ -72,20 +74,6 @@ void write_voices(SceneTest& t, const short_contr& c) {
   if (!c.task_voice().empty()) t.ads.game->write_file("en/" + c.task_voice() + ".ogg", shorts_test::ogg_voice(kTask));
 }
 
-// Replaces the room's controller (and what it made) by one of type T at the same place.
-template <class T>
-T* replace_contr(SceneTest& t) {
-  plat::Engine& e = t.e();
-  const double x = t.contr()->x, y = t.contr()->y;
-  for (const plat::ObjectType* ty : {&short_contr::static_type(), &shorts_shutters::static_type(),
-                                     &short_hand_help::static_type(), &shorts_bear::static_type()}) {
-    e.with_type(*ty, [&](plat::Instance& i) { e.destroy(&i); });
-  }
-  T* c = e.create<T>(x, y, 0);
-  t.step();
-  return c;
-}
-
 // The frame each thing was first seen in, while stepping.
 struct Timeline {
   std::map<std::string, std::uint64_t> at;
@@ -96,6 +84,13 @@ struct Timeline {
     return static_cast<long long>(at.at(b)) - static_cast<long long>(at.at(a));
   }
 };
+
+// The hand has let the bear go, or it is already on its way out.
+bool bear_leaves(plat::Engine& e) {
+  const shorts_bear* b = e.first<shorts_bear>();
+  const short_hand_help* h = e.first<short_hand_help>();
+  return (h && h->talk_end_bear) || (b && (b->state == 1 || b->state == 3));
+}
 
 fsnd* line(plat::Engine& e, const std::string& name) {
   fsnd* f = nullptr;
@@ -123,7 +118,7 @@ TEST(ShortContract, VariantATellsTheTaskArmsTheHintAndShowsTheButtonAfterTheTask
     tl.see("intro", line(e, c->intro_voice()) != nullptr, e);
     tl.see("task", line(e, c->task_voice()) != nullptr, e);
     tl.see("armed", c->alarm[10] > 0, e);
-    tl.see("bear_free", hand->talk_end_bear, e);
+    tl.see("bear_free", bear_leaves(e), e);
     tl.see("button", btn->intro_fin, e);
     if (hand->state == 1 && hand->help_snd == c->hint_voice()) {
       ++hints;
@@ -135,7 +130,7 @@ TEST(ShortContract, VariantATellsTheTaskArmsTheHintAndShowsTheButtonAfterTheTask
   ASSERT_EQ(tl.at.size(), 7u);
   EXPECT_EQ(tl.gap("open", "intro"), 1);
   // The line, then the hand hands over a frame later.
-  EXPECT_EQ(tl.gap("intro", "task"), kIntro + 1);
+  EXPECT_EQ(tl.gap("intro", "task"), kLoop);
   // In the frame the task starts (the frame count moves on at the frame's end).
   EXPECT_EQ(static_cast<long long>(c->touch_at) + 1, static_cast<long long>(tl.at["task"]));
   EXPECT_TRUE(c->touch_on);
@@ -162,10 +157,10 @@ TEST(ShortContract, VariantBShowsTheButtonAtOnceAndHintsAfterTenSeconds) {
     tl.see("intro", line(e, c->intro_voice()) != nullptr, e);
     tl.see("armed", c->alarm[10] > 0, e);
     tl.see("button", btn->intro_fin, e);
-    tl.see("bear_free", hand->talk_end_bear, e);
+    tl.see("bear_free", bear_leaves(e), e);
     tl.see("hint", hand->state == 1, e);
   }
-  EXPECT_EQ(tl.gap("intro", "armed"), kIntro + 1);
+  EXPECT_EQ(tl.gap("intro", "armed"), kLoop);
   EXPECT_EQ(tl.gap("armed", "button"), 0);
   EXPECT_EQ(tl.gap("armed", "bear_free"), 0);
   EXPECT_EQ(tl.gap("armed", "hint"), 10 * 60);
@@ -197,8 +192,8 @@ TEST(ShortContract, WithTheVoiceOffTheHintIsArmedOnceTheTalkingCueHasPassed) {
   write_voices(t, *c);
   t.open();
   const std::uint64_t opened = t.e().frame_number();
-  ASSERT_TRUE(t.ads.game->step_until([&] { return c->alarm[10] > 0; }, 10));
-  EXPECT_LE(t.e().frame_number() - opened, 3u);
+  ASSERT_TRUE(t.ads.game->step_until([&] { return c->alarm[10] > 0; }, kLoop + 10));
+  EXPECT_LE(t.e().frame_number() - opened, static_cast<std::uint64_t>(kLoop + 3));
   EXPECT_FALSE(t.e().exists<fsnd>());
   EXPECT_TRUE(t.e().first<shorts_repeat_task_btn>()->intro_fin);
 }
@@ -208,7 +203,7 @@ TEST(ShortContract, TheFinishUpdatesOncePraisesAndLowersTheBar) {
   t.enter(3);
   short_contr* c = t.contr();
   t.open();
-  ASSERT_TRUE(t.ads.game->step_until([&] { return c->alarm[10] > 0; }, 10));  // no voice files: at once
+  ASSERT_TRUE(t.ads.game->step_until([&] { return c->alarm[10] > 0; }, kLoop + 10));  // no voice files: one loop
   const std::size_t entry = static_cast<std::size_t>(shorts_entry_index(shorts_globals().short_color));
   auto progress = [&] { return shorts_colors()[entry][color_entry::col_learn_prog].get<double>(); };
   const double before = progress();

@@ -14,6 +14,7 @@
 #include "shorts/core/prepare_shorts.h"
 #include "shorts/core/short_anim.h"
 #include "shorts/core/short_contr.h"
+#include "shorts/core/short_presenter.h"
 #include "shorts/core/shorts_shutters.h"
 #include "shorts/register.h"
 #include "tests/services/ads/ads_fixture.h"
@@ -75,5 +76,19 @@ struct SceneTest {
 
   test::AdsTest ads;
 };
+
+// Replaces the room's controller (and what it made) by one of type T at the same place.
+template <class T>
+T* replace_contr(SceneTest& t) {
+  plat::Engine& e = t.e();
+  const double x = t.contr()->x, y = t.contr()->y;
+  for (const plat::ObjectType* ty : {&short_contr::static_type(), &shorts_shutters::static_type(),
+                                     &short_hand_help::static_type(), &shorts_bear::static_type()}) {
+    e.with_type(*ty, [&](plat::Instance& i) { e.destroy(&i); });
+  }
+  T* c = e.create<T>(x, y, 0);
+  t.step();
+  return c;
+}
 
 }  // namespace shorts_test
