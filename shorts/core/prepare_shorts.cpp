@@ -30,3 +30,10 @@ void prepare_shorts(const std::function<void()>& pick) {
 }
 
 std::string short_room_name(int scene) { return "rm_short_" + std::to_string(scene) + "_land"; }
+
+int short_room_scene(const std::string& room) {
+  for (int s = 0; s < 20; ++s) {
+    if (room == short_room_name(s)) return s;
+  }
+  return -1;
+}

@@ -16,3 +16,5 @@ void prepare_shorts(const std::function<void()>& pick = {});
 
 // The room of a scene: "rm_short_" + scene + "_land".
 std::string short_room_name(int scene);
+// The scene of a room named so, 0 to 19; -1 for any other room.
+int short_room_scene(const std::string& room);

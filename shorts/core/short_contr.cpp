@@ -7,7 +7,6 @@
 #include "services/ads/win_end.h"
 #include "shell/sound/snd.h"
 #include "shell/sound/snd_lfplay.h"
-#include "shell/touch/mtObj.h"
 #include "shell/view/load_sprite.h"
 #include "shell/view/setup_view.h"
 #include "shorts/core/choose_color_game.h"
@@ -112,8 +111,17 @@ void short_contr::show_repeat_task_btn() {
   if (!b) return;
   b->image_alpha = 1;
   b->intro_fin = true;
-  // The button takes touches once it is a touch-aware one.
-  if (auto* t = dynamic_cast<mtObj*>(static_cast<plat::Instance*>(b))) t->mt_enable = true;
+  b->mt_enable = true;
+}
+
+void short_contr::place_bar_buttons(double bar_y) {
+  auto place = [bar_y](btn& b) {
+    b.y = bar_y;
+    b.image_alpha = 1;
+    b.mt_enable = true;
+  };
+  plat::eng().with<shorts_next_game_btn>(place);
+  plat::eng().with<shorts_restart_game_btn>(place);
 }
 
 std::string short_contr::intro_voice() const { return row().intro.with(shorts_globals().short_color_name); }

@@ -51,6 +51,9 @@ class short_contr : public plat::Instance {
   virtual void draw_backdrop();
   // The repeat-task button slides in [opacity 1, touch on, `intro_fin`].
   virtual void show_repeat_task_btn();
+  // The end bar stands at `bar_y` this frame: its buttons travel with it [next and
+  // restart at that y, opaque and taking touches; scene 1 places its copies].
+  virtual void place_bar_buttons(double bar_y);
   // The voices [the row's keys with the target's name].
   virtual std::string intro_voice() const;
   virtual std::string task_voice() const;

@@ -31,14 +31,6 @@ constexpr plat::Colour kRoomGround = 14737632;  // light grey, so the black labe
 
 bool in_debug_room() { return plat::eng().room_name() == kDebugRoom; }
 
-// The scene of a room "rm_short_N_land"; -1 for any other room.
-int scene_of_room(const std::string& room) {
-  for (int s = 0; s < kScenes; ++s) {
-    if (room == short_room_name(s)) return s;
-  }
-  return -1;
-}
-
 void draw_text_in(plat::Colour c, double alpha, double x, double y, const std::string& text) {
   plat::Graphics& g = plat::eng().gfx();
   const plat::Colour old_c = g.colour();
@@ -164,7 +156,7 @@ void debug_btn_col::on_draw() {
 
 void debug_prog::on_draw() {
   const ShortsGlobals& g = shorts_globals();
-  if (scene_of_room(plat::eng().room_name()) < 0 || !g.col_pool) return;
+  if (short_room_scene(plat::eng().room_name()) < 0 || !g.col_pool) return;
   const plat::Json& colors = shorts_colors();
   const std::size_t n = std::min(g.col_pool->size(), colors.size());
   if (n == 0) return;
