@@ -244,6 +244,12 @@ bool SkeletonState::set_slot_image(const std::string& slot, const ImageAttachmen
   return true;
 }
 
+const ImageAttachment* SkeletonState::slot_image(const std::string& slot) const {
+  int s = data_->find_slot(slot);
+  if (s < 0 || !looks_[s].image) return nullptr;
+  return &*looks_[s].image;
+}
+
 bool SkeletonState::clear_slot_image(const std::string& slot) {
   int s = data_->find_slot(slot);
   if (s < 0) return false;

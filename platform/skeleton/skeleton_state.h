@@ -120,6 +120,8 @@ class SkeletonState {
   // Shown in place of whatever the animation or skin puts into the slot.
   bool set_slot_image(const std::string& slot, const ImageAttachment& a);
   bool clear_slot_image(const std::string& slot);
+  // The image set into the slot; nullptr when none is (or there is no such slot).
+  const ImageAttachment* slot_image(const std::string& slot) const;
 
   // --- Bones ---
   // The local x or y stays set over the animation.

@@ -1,8 +1,14 @@
 #pragma once
-// The new main menu's icon-promo controller, created last by the menu room at
-// (0, 0). It shows nothing yet: the icon cross-promotion fills it in.
-#include "platform/runtime/instance.h"
+// The new main menu's icon-promo controller (ipromo_control.h): its check shows
+// `ipromo_new` at the view's upper right.
+#include "services/promo/ipromo_control.h"
 
-class ipromo_control_new : public plat::Instance {
-  OBJECT(ipromo_control_new, plat::Instance)
+class ipromo_control_new : public ipromo_control {
+  OBJECT(ipromo_control_new, ipromo_control)
+
+ public:
+  void on_create() override;
+
+ protected:
+  void show() override;
 };

@@ -91,4 +91,25 @@ TEST(AssetPacks, LocalConfigurationIsThePackSource) {
   EXPECT_EQ(plat::AssetPacks().local_config_id(), "/srv/packs");
 }
 
+
+TEST(Device, OpenUrlOpensOnlyPlainWebAddresses) {
+  test::TestGame game(test::bare_options());
+  struct Case {
+    std::string address;
+    bool opens;
+  } cases[] = {
+      {"https://a.example/x", true},      {"HTTP://a.example/", true},     {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false},      {"ftp://a.example/x", false},    {"", false},
+      {"https://a.example/\nx", false},   {"https://a.example/ x", false}, {"https://", false},
+      {"market://details?id=x", false},
+  };
+  std::vector<std::string> want;
+  for (const Case& c : cases) {
+    EXPECT_EQ(plat::open_url(c.address), c.opens) << c.address;
+    EXPECT_TRUE(game.has_debug_line((c.opens ? "open url: " : "open url refused: ") + c.address)) << c.address;
+    if (c.opens) want.push_back(c.address);
+  }
+  EXPECT_EQ(plat::opened_urls(), want);
+}
+
 }  // namespace
