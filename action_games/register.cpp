@@ -1,5 +1,6 @@
 #include "action_games/register.h"
 
+#include "action_games/race/race_register.h"
 #include "platform/runtime/engine.h"
 
-void register_action_games(plat::Engine& engine) { (void)engine; }
+void register_action_games(plat::Engine& engine) { register_race(engine); }

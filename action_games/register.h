@@ -1,5 +1,5 @@
 #pragma once
-// The action mini-games (room_g9 to room_g14), one folder each (action_games/gN).
+// The action mini-games (room_g9 to room_g14), one folder each (action_games/race, ...).
 namespace plat {
 class Engine;
 }

@@ -127,12 +127,13 @@ std::vector<PictureLayer> read_layers(const std::string& where, const json& list
 Scene parse_scene(const std::string& where, const json& v) {
   static const std::pair<const char*, Scene> names[] = {
       {"meadow", Scene::meadow}, {"sea", Scene::sea},     {"sky", Scene::sky},   {"room", Scene::room},
-      {"night", Scene::night},   {"beach", Scene::beach}, {"road", Scene::road},
+      {"night", Scene::night},   {"beach", Scene::beach}, {"road", Scene::road},   {"asphalt", Scene::asphalt},
+      {"grass", Scene::grass},   {"hill", Scene::hill},     {"chequer", Scene::chequer},
   };
   if (v.is_string())
     for (const auto& [n, s] : names)
       if (v.get<std::string>() == n) return s;
-  fail(where, "unknown scene " + v.dump() + " (meadow, sea, sky, room, night, beach, road)");
+  fail(where, "unknown scene " + v.dump() + " (meadow, sea, sky, room, night, beach, road, asphalt, grass, hill, chequer)");
 }
 
 // A value given once for every frame, or as a list of one per frame.

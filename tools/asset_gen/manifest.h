@@ -25,7 +25,7 @@ struct Rgba {
 // arrow; `scene` paints a background, `wheel` a ring of coloured slices.
 enum class Shape { none, rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel };
 
-enum class Scene { meadow, sea, sky, room, night, beach, road };
+enum class Scene { meadow, sea, sky, room, night, beach, road, asphalt, grass, hill, chequer };
 
 // One emoji picture placed in a frame, with its recolouring.
 struct PictureLayer {

@@ -199,6 +199,55 @@ void paint_scene(Canvas& c, Scene scene, const std::vector<Rgba>& palette) {
       for (double x = W * 0.02; x < W; x += W * 0.12) b.rect(x, H * 0.795, x + W * 0.06, H * 0.805, white);
       break;
     }
+    case Scene::asphalt: {
+      // A band of road seen from the side: asphalt, a light kerb on top, a dashed line.
+      b.rect(0, 0, W, H, pick(2, 0x6E6E72));
+      b.rect(0, 0, W, H * 0.08, hex(0xB4B4B8));
+      for (double x = W * 0.04; x < W; x += W / 4) b.rect(x, H * 0.46, x + W / 8, H * 0.54, white);
+      break;
+    }
+    case Scene::grass: {
+      // Grass with small flowers; the two halves carry different flowers so a seam shows
+      // which half a piece draws.
+      Rgba g = pick(2, 0x5DAE3C);
+      b.gradient(mix(g, white, 0.15), mix(g, Rgba{0, 0, 0, 255}, 0.25));
+      for (int i = 0; i < 60; ++i) {
+        // A fixed scatter, the same on every run.
+        auto hash = [](double v) { return v - std::floor(v); };
+        const double fx = hash(std::sin(i * 12.9898) * 43758.5453), fy = hash(std::sin(i * 78.233) * 12543.1234);
+        const bool left = fx < 0.5;
+        const Rgba petal = left ? pick(3, 0xFFF27A) : pick(0, 0xFF8FC8);
+        const double x = fx * W, y = H * (0.05 + 0.9 * fy), r = S * (left ? 0.012 : 0.016);
+        for (int k = 0; k < 5; ++k)
+          b.disc(x + r * std::cos(k * 2 * kPi / 5), y + r * std::sin(k * 2 * kPi / 5), r * 0.7, petal);
+        b.disc(x, y, r * 0.6, left ? white : hex(0xFFD54A));
+      }
+      break;
+    }
+    case Scene::chequer: {
+      // A finish band: black and white squares, two across.
+      const double side = W / 2;
+      for (int row = 0; row * side < H; ++row)
+        for (int col = 0; col < 2; ++col)
+          b.rect(col * side, row * side, (col + 1) * side, (row + 1) * side, (row + col) % 2 ? hex(0x202020) : white);
+      break;
+    }
+    case Scene::hill: {
+      // One rounded hill standing on the bottom edge, clear around it.
+      Rgba g = pick(2, 0x6CBF4A);
+      b.shape(0, 0, W, H, g, [&](double x, double y) {
+        const double t = std::abs(2 * x / W - 1);
+        const double top = H * (1 - std::pow(std::min(1.0, 1 - std::pow(std::min(t, 1.0), 5)), 0.2));
+        return std::max(top - y, y - H);
+      });
+      b.below(
+          [&](double x) {
+            const double t = std::abs(2 * x / W - 1);
+            return t >= 1 ? H + 1 : H * 0.55 + H * 0.45 * std::pow(t, 3);
+          },
+          mix(g, Rgba{0, 0, 0, 255}, 0.08), mix(g, Rgba{0, 0, 0, 255}, 0.2), H * 0.4);
+      break;
+    }
   }
 }
 

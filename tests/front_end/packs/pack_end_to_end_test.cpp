@@ -23,6 +23,7 @@ const char* kPacks[] = {"apple_game", "sd/birds", "sd/g-8", "race_game", "sd/rad
 std::string probe(const std::string& pack) {
   if (pack == "apple_game") return pack + "/spr_g4_0/spr_g4_0.json";
   if (pack == "sd/g-8") return pack + "/item_1.png";
+  if (pack == "race_game") return pack + "/spr_road_part.png";
   return pack + "/placeholder.png";
 }
 

@@ -1,0 +1,51 @@
+// A headless picture of the race's start: sky, clouds, three rows of hills, the
+// road with grass and bushes, the camera where the bear's follow rule puts it.
+// Written to the build folder.
+#include <gtest/gtest.h>
+
+#include "shell/view/setup_view.h"
+#include "tests/action_games/race/race_fixture.h"
+
+namespace race {
+namespace {
+
+TEST_F(RaceTest, ScreenshotOfTheStart) {
+  boot(true);
+  if (!display) return;
+  enter();
+  race_bear* b = bear();
+  b->y = ctrl()->rv;
+  plat::View& v = e->view();
+  RaceGlobals& r = race_globals();
+  r.cam0x = b->x - v.w / 2 + 300;
+  r.cam0y = b->y - v.h / 2 - 80;
+  v.x = r.cam0x;
+  v.y = r.cam0y;
+  view_globals().view_x = v.x;
+  view_globals().view_y = v.y;
+  game->step(3);
+  const fs::path dir = COLOURS_SCREENSHOT_DIR;
+  fs::create_directories(dir);
+  std::string error;
+  ASSERT_TRUE(display->screenshot((dir / "race_start.png").string(), error)) << error;
+
+  // Further on, at the first finish line.
+  race_control* c = ctrl();
+  b->x = -100000;
+  c->user_event(2);
+  const race_road* line = nullptr;
+  for (race_road* p : game->all<race_road>()) {
+    if (p->start) line = p;
+  }
+  ASSERT_NE(line, nullptr);
+  b->x = line->x - 200;
+  b->y = line->py[0];
+  r.cam0x = b->x - v.w / 2 + 300;
+  v.x = r.cam0x;
+  view_globals().view_x = v.x;
+  game->step(3);
+  ASSERT_TRUE(display->screenshot((dir / "race_finish_line.png").string(), error)) << error;
+}
+
+}  // namespace
+}  // namespace race
