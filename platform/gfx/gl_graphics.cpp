@@ -454,8 +454,11 @@ void GlGraphics::begin_gui() {
   program_ = 0;
   set_blending(false);
   // The port's place on the display; touches map through the same rectangle.
-  const PortRect r = port_on_display(screen_.w, screen_.h, surface_.w, surface_.h,
-                                     has_engine() && eng().view().centred);
+  PortRect r = port_on_display(screen_.w, screen_.h, surface_.w, surface_.h, false);
+  if (has_engine()) {
+    const View& v = eng().view();
+    r = port_on_display(screen_.w, screen_.h, v.port_w, v.port_h, v.centred);
+  }
   draw_fbo(surface_, r.x, r.y, r.w, r.h, pack(kWhite, 1));
   flush();
   set_blending(was);

@@ -259,13 +259,20 @@ VideoPlayer::VideoPlayer() { av_log_set_level(AV_LOG_QUIET); }
 VideoPlayer::~VideoPlayer() = default;
 
 int VideoPlayer::open(const std::string& name) {
+  const std::string path = read_path(name);
+  if (path.empty()) {
+    eng().log().line("video: " + name + " not found");
+    return 0;
+  }
+  return open_file(path, name);
+}
+
+int VideoPlayer::open_file(const std::string& path, const std::string& name) {
   Engine& e = eng();
   auto say = [&](const std::string& reason) {
     e.log().line("video: " + reason);
     return 0;
   };
-  const std::string path = read_path(name);
-  if (path.empty()) return say(name + " not found");
   std::string why;
   std::optional<std::string> bytes = file_read(path, &why);
   if (!bytes) return say(name + (why.empty() ? std::string(" not found") : " cannot be read: " + why));

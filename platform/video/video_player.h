@@ -37,6 +37,8 @@ class VideoPlayer {
   // and a picture of at most kMaxSide x kMaxSide; 0 otherwise, with the debug line
   // "video: " + the reason.
   int open(const std::string& name);
+  // The same for a file's full path (`name` only names it in the debug line).
+  int open_file(const std::string& path, const std::string& name);
   bool is_open(int handle) const;
   // Play time starts running with the next frame.
   void start(int handle);

@@ -75,4 +75,40 @@ TEST(QbPromoScreenshot, TheOfferOverTheDarkenedStillOfTheGreenSecond) {
   EXPECT_GT(std::min({close[0], close[1], close[2]}), 200);
 }
 
+TEST(QbPromoScreenshot, AWindowWiderThanTheRangeShowsThePortCentredWithBars) {
+  test::TestGame game{test::bare_options()};
+  plat::Engine& e = game.engine();
+  std::string error;
+  auto display = test::open_gl_display(e, 1500, 500, error);
+  if (!display) GTEST_SKIP() << "no OpenGL ES display here: " << error;
+  e.set_display(1500, 500);
+  declare_rooms(e);
+  register_promo(e);
+  e.define_room("room_start").on_create([] { setup_view(); });
+  game.start("room_start");
+  e.create<bg>(0, 0, 1000);
+  e.room_goto("rm_qb_promo");
+  ASSERT_TRUE(game.step_until([&] { return game.has_debug_line("ready"); }, 10));
+  game.step(30);  // the red second
+  EXPECT_EQ(e.view().port_w, 1252);
+  const fs::path dir = COLOURS_SCREENSHOT_DIR;
+  fs::create_directories(dir);
+  const std::string path = (dir / "qb_promo_bars.png").string();
+  ASSERT_TRUE(display->screenshot(path, error)) << error;
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t> px = test::read_png(path, w, h);
+  ASSERT_EQ(w, 1500);
+  const auto corner = test::rgba_at(px, w, 60, 10);
+  EXPECT_LT(std::max({corner[0], corner[1], corner[2]}), 10) << "the ad marker stands inside the port";
+  const auto mark = test::rgba_at(px, w, 124 + 30, 10);
+  EXPECT_GT(mark[0], 200) << "the ad marker's yellow at the port's corner";
+  const auto bar = test::rgba_at(px, w, 60, 250);
+  EXPECT_LT(std::max({bar[0], bar[1], bar[2]}), 10) << "a black bar left of the port";
+  const auto right_bar = test::rgba_at(px, w, 1440, 250);
+  EXPECT_LT(std::max({right_bar[0], right_bar[1], right_bar[2]}), 10);
+  const auto video = test::rgba_at(px, w, 750, 250);
+  EXPECT_GT(video[0], 200);
+  EXPECT_LT(video[1], 40);
+}
+
 }  // namespace
