@@ -384,6 +384,26 @@ int GlGraphics::image_from_surface(double xorig, double yorig) {
   return image_from_fbo(surface_, 0, 0, surface_.w, surface_.h, xorig, yorig, "surface");
 }
 
+int GlGraphics::create_stream_image(int w, int h) {
+  if (!alive_) return -1;
+  const int img = Graphics::create_stream_image(w, h);
+  if (img < 0) return -1;
+  std::vector<std::uint8_t> black(static_cast<size_t>(w) * h * 4, 0);
+  for (size_t i = 3; i < black.size(); i += 4) black[i] = 255;
+  place_pixels(img, black.data(), w, h, 1, true, false);
+  return img;
+}
+
+bool GlGraphics::update_stream_image(int image, const std::uint8_t* rgba) {
+  if (!alive_ || !Graphics::update_stream_image(image, rgba)) return false;
+  const Placed* p = placed(image);
+  if (!p || p->tex.empty() || !p->tex[0]) return false;
+  flush();  // the batch may still sample the old pixels
+  glBindTexture(GL_TEXTURE_2D, p->tex[0]);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image_width(image), image_height(image), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return true;
+}
+
 UvBox GlGraphics::image_uv(int image, int frame) const {
   const Placed* p = placed(image);
   if (!p || p->uv.empty()) return {};
@@ -433,7 +453,13 @@ void GlGraphics::begin_gui() {
   const int prog = program_;
   program_ = 0;
   set_blending(false);
-  draw_fbo(surface_, 0, 0, screen_.w, screen_.h, pack(kWhite, 1));
+  // The port's place on the display; touches map through the same rectangle.
+  PortRect r = port_on_display(screen_.w, screen_.h, surface_.w, surface_.h, false);
+  if (has_engine()) {
+    const View& v = eng().view();
+    r = port_on_display(screen_.w, screen_.h, v.port_w, v.port_h, v.centred);
+  }
+  draw_fbo(surface_, r.x, r.y, r.w, r.h, pack(kWhite, 1));
   flush();
   set_blending(was);
   program_ = prog;

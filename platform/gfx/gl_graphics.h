@@ -59,6 +59,8 @@ class GlGraphics : public Graphics {
   int image_from_target(int target, int x, int y, int w, int h, double xorig, double yorig) override;
   int image_from_surface(double xorig, double yorig) override;
   UvBox image_uv(int image, int frame) const override;
+  int create_stream_image(int w, int h) override;
+  bool update_stream_image(int image, const std::uint8_t* rgba) override;
 
   void clear(Colour c, double alpha) override;
   void draw_instance(const Instance& inst) override;

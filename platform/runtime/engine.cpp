@@ -257,16 +257,32 @@ void Engine::randomize() {
   }
 }
 
-// The port is drawn into the application surface, which is stretched over the whole
-// display: a display pixel maps through the display size, whatever the port's size.
+PortRect port_on_display(int display_w, int display_h, int port_w, int port_h, bool centred) {
+  PortRect r;
+  r.w = std::max(1, display_w);
+  r.h = std::max(1, display_h);
+  if (centred && port_w > 0 && port_h > 0 && port_w <= display_w && port_h <= display_h &&
+      (port_w < display_w || port_h < display_h)) {
+    r.x = std::floor((display_w - port_w) / 2.0);
+    r.y = std::floor((display_h - port_h) / 2.0);
+    r.w = port_w;
+    r.h = port_h;
+  }
+  return r;
+}
+
+// The port is drawn into the application surface, which lies on the display as
+// port_on_display places it: a display pixel maps through that rectangle.
 double Engine::display_to_room_x(double px) const {
-  double dw = display_w_ > 0 ? display_w_ : (view_.port_w > 0 ? view_.port_w : 1);
-  return view_.x + px * view_.w / dw;
+  if (display_w_ <= 0) return view_.x + px * view_.w / (view_.port_w > 0 ? view_.port_w : 1);
+  const PortRect r = port_on_display(display_w_, display_h_, view_.port_w, view_.port_h, view_.centred);
+  return view_.x + (px - r.x) * view_.w / r.w;
 }
 
 double Engine::display_to_room_y(double py) const {
-  double dh = display_h_ > 0 ? display_h_ : (view_.port_h > 0 ? view_.port_h : 1);
-  return view_.y + py * view_.h / dh;
+  if (display_h_ <= 0) return view_.y + py * view_.h / (view_.port_h > 0 ? view_.port_h : 1);
+  const PortRect r = port_on_display(display_w_, display_h_, view_.port_w, view_.port_h, view_.centred);
+  return view_.y + (py - r.y) * view_.h / r.h;
 }
 
 double Engine::finger_room_x(int f) const {

@@ -36,7 +36,18 @@ struct View {
   double x = 0, y = 0, w = 1024, h = 575;  // camera rectangle in room units
   int port_w = 1024, port_h = 575;         // port in display pixels
   bool enabled = true;
+  // A port smaller than the display is shown at its own size, centred, with bars
+  // (else the surface is stretched over the whole display).
+  bool centred = false;
 };
+
+// Where the application surface lies on the display, in display pixels. It is stretched
+// over the whole display, unless `centred` and the port fits inside the display and is
+// smaller on one axis: then it is shown at its own size, centred, with bars.
+struct PortRect {
+  double x = 0, y = 0, w = 1, h = 1;
+};
+PortRect port_on_display(int display_w, int display_h, int port_w, int port_h, bool centred);
 
 struct EngineConfig {
   std::uint64_t seed = 0;
@@ -246,7 +257,7 @@ class Engine {
   // Finger position in room coordinates, through view 0.
   double finger_room_x(int f) const;
   double finger_room_y(int f) const;
-  // Display pixels to room units: the view's camera fills the whole display.
+  // Display pixels to room units, through the port's rectangle on the display.
   double display_to_room_x(double px) const;
   double display_to_room_y(double py) const;
 

@@ -109,6 +109,25 @@ int Graphics::add_image(ImageInfo info) {
   return h;
 }
 
+int Graphics::create_stream_image(int w, int h) {
+  if (w < 1 || h < 1) return -1;
+  ImageInfo i;
+  i.name = "stream";
+  i.width = w;
+  i.height = h;
+  i.bounds = MaskBounds::Whole;
+  i.pixels_loaded = true;  // its shape is its rectangle
+  const int img = add_image(std::move(i));
+  streams_.insert(img);
+  return img;
+}
+
+bool Graphics::update_stream_image(int image, const std::uint8_t* rgba) {
+  return rgba != nullptr && streams_.count(image) > 0 && image_exists(image);
+}
+
+bool Graphics::is_stream_image(int image) const { return streams_.count(image) > 0 && image_exists(image); }
+
 ImageInfo* Graphics::mutable_info(int image) const {
   auto it = images_.find(image);
   return it == images_.end() ? nullptr : &it->second;
@@ -193,6 +212,7 @@ bool Graphics::delete_image(int image) {
   if (skeleton_driver_ && images_.at(image).kind == ImageKind::Skeleton) skeleton_driver_->released(*this, image);
   image_deleted(image);
   images_.erase(image);
+  streams_.erase(image);
   return true;
 }
 
@@ -274,7 +294,14 @@ int RecordingGraphics::image_from_target(int target, int x, int y, int w, int h,
   return add_image("target", w, h, 1, xorig, yorig);
 }
 
+bool RecordingGraphics::update_stream_image(int image, const std::uint8_t* rgba) {
+  if (!Graphics::update_stream_image(image, rgba)) return false;
+  ++stream_updates;
+  return true;
+}
+
 int RecordingGraphics::image_from_surface(double xorig, double yorig) {
+  if (!has_surface) return -1;
   return add_image("surface", surface_w_, surface_h_, 1, xorig, yorig);
 }
 

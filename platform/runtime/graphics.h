@@ -11,6 +11,7 @@
 // backend, so collision queries work the same with and without GL.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,12 @@ class Graphics {
   // A new image of what the room drew into the application surface this frame.
   virtual int image_from_surface(double xorig, double yorig) = 0;
   virtual UvBox image_uv(int image, int frame) const = 0;
+  // An image whose pixels are replaced in place, as a video's picture is: a texture of
+  // its own, outside the atlas. `w` x `h` pixels, origin at its top-left corner.
+  virtual int create_stream_image(int w, int h);
+  // Replaces every pixel of a stream image (RGBA, top row first, w * h * 4 bytes);
+  // false when the image is not one.
+  virtual bool update_stream_image(int image, const std::uint8_t* rgba);
 
   // Advances the instance's animation by one frame; true when its end was passed.
   // The default steps sprite frames by image_speed and wraps.
@@ -255,9 +262,11 @@ class Graphics {
   // Backends free their textures here.
   virtual void image_deleted(int image) { (void)image; }
   ImageInfo* mutable_info(int image) const;
+  bool is_stream_image(int image) const;
 
  private:
   mutable std::map<int, ImageInfo> images_;
+  std::set<int> streams_;
   SkeletonDriver* skeleton_driver_ = nullptr;
   int next_image_ = 1;
   int gear_ = -1;
@@ -290,6 +299,7 @@ class RecordingGraphics : public Graphics {
   int image_from_target(int target, int x, int y, int w, int h, double xorig, double yorig) override;
   int image_from_surface(double xorig, double yorig) override;
   UvBox image_uv(int, int) const override { return {}; }
+  bool update_stream_image(int image, const std::uint8_t* rgba) override;
 
   void begin_frame() override {
     drawn.clear();
@@ -356,7 +366,7 @@ class RecordingGraphics : public Graphics {
   void resize_surface(int w, int h) override;
   int surface_width() const override { return surface_w_; }
   int surface_height() const override { return surface_h_; }
-  bool surface_exists() const override { return true; }
+  bool surface_exists() const override { return has_surface; }
 
   std::vector<int> multisample_levels() const override { return {}; }
   void set_multisample(int) override {}
@@ -371,6 +381,10 @@ class RecordingGraphics : public Graphics {
   std::vector<std::vector<Vertex>> primitives;
   // Uniform values last set, by "shader.uniform".
   std::map<std::string, std::vector<float>> uniforms;
+  // Off: the backend reports no application surface and makes no image of it.
+  bool has_surface = true;
+  // Pixel replacements of stream images, since start.
+  int stream_updates = 0;
 
  private:
   void record(std::string line) { calls.push_back(std::move(line)); }

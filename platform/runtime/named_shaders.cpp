@@ -36,12 +36,36 @@ void main() {
 }
 )";
 
+// A soft blur: a 5 x 5 Gaussian whose taps lie "blur_lvl" texels apart, a texel being
+// "pixel_size" of the texture's width (the same step is taken down).
+const char* const kQbBlur = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_col;
+uniform sampler2D u_tex;
+uniform float blur_lvl;
+uniform float pixel_size;
+out vec4 o_col;
+void main() {
+  float w[5] = float[5](1.0, 4.0, 6.0, 4.0, 1.0);
+  vec2 step = vec2(pixel_size, pixel_size * float(textureSize(u_tex, 0).x) / float(textureSize(u_tex, 0).y)) * blur_lvl;
+  vec4 sum = vec4(0.0);
+  for (int j = 0; j < 5; ++j) {
+    for (int i = 0; i < 5; ++i) {
+      sum += texture(u_tex, v_uv + vec2(float(i - 2), float(j - 2)) * step) * (w[i] * w[j]);
+    }
+  }
+  o_col = sum / 256.0 * v_col;
+}
+)";
+
 }  // namespace
 
 const std::vector<NamedShader>& named_shaders() {
   static const std::vector<NamedShader> all = {
       {"shd_rectCutOutSmooth", kRectCutOutSmooth},
       {"shd_desaturateL", kDesaturateL},
+      {"shd_qb_blur", kQbBlur},
   };
   return all;
 }

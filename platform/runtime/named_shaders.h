@@ -7,6 +7,8 @@
 //                         right, bottom, drawing units), its alpha rising from 0 at an
 //                         edge to full "f_border" units inside; drops what lies outside.
 //   shd_desaturateL       draws in grey by luminance, alpha kept (a menu's greyed game).
+//   shd_qb_blur           blurs with taps "blur_lvl" texels apart, a texel being
+//                         "pixel_size" (1 / the texture's width in pixels).
 #include <vector>
 
 namespace plat {

@@ -43,6 +43,7 @@ void setup_view() {
   v.port_w = w;
   v.port_h = h;
   v.enabled = true;
+  v.centred = false;
   e.gfx().resize_surface(w, h);
 
   const plat::AdSdk& ads = e.global<plat::AdSdk>();

@@ -75,14 +75,20 @@ void TestGame::release(int f, double x, double y) { engine_->input().release(f, 
 
 double TestGame::to_display_x(double rx) const {
   const plat::View& v = engine_->view();
-  const double dw = engine_->display_w() > 0 ? engine_->display_w() : v.port_w;
-  return v.w != 0 ? (rx - v.x) * dw / v.w : 0;
+  if (v.w == 0) return 0;
+  if (engine_->display_w() <= 0) return (rx - v.x) * v.port_w / v.w;
+  const plat::PortRect r =
+      plat::port_on_display(engine_->display_w(), engine_->display_h(), v.port_w, v.port_h, v.centred);
+  return r.x + (rx - v.x) * r.w / v.w;
 }
 
 double TestGame::to_display_y(double ry) const {
   const plat::View& v = engine_->view();
-  const double dh = engine_->display_h() > 0 ? engine_->display_h() : v.port_h;
-  return v.h != 0 ? (ry - v.y) * dh / v.h : 0;
+  if (v.h == 0) return 0;
+  if (engine_->display_h() <= 0) return (ry - v.y) * v.port_h / v.h;
+  const plat::PortRect r =
+      plat::port_on_display(engine_->display_w(), engine_->display_h(), v.port_w, v.port_h, v.centred);
+  return r.y + (ry - v.y) * r.h / v.h;
 }
 
 void TestGame::press_room(int f, double x, double y) { press(f, to_display_x(x), to_display_y(y)); }

@@ -13,6 +13,7 @@
 #include "tools/asset_gen/output_cache.h"
 #include "tools/asset_gen/painter.h"
 #include "tools/asset_gen/sound_maker.h"
+#include "tools/asset_gen/video_maker.h"
 
 namespace asset_gen {
 
@@ -60,7 +61,8 @@ Shipped find_shipped(const fs::path& source_dir, std::vector<std::string>& warni
       out.dirs.push_back(p);
       continue;
     }
-    if (it.depth() == 0 || !it->is_regular_file()) continue;
+    // At the top only videos are shipped; everything else there is a manifest.
+    if (!it->is_regular_file() || (it.depth() == 0 && p.extension() != ".mp4")) continue;
     std::string rel = p.lexically_relative(source_dir).generic_string();
     if (!is_safe_relative_path(rel)) {
       warnings.push_back("skipped " + p.string() + ": not a plain relative path");
@@ -128,6 +130,7 @@ class Run {
     for (const auto& img : m.images) image(img, sprites);
     for (const auto& snd : m.sounds) sound(snd, sounds);
     for (const auto& c : m.curves) curve(c, curves);
+    for (const auto& vid : m.videos) video(vid);
     for (const auto& sk : m.skeletons)
       if (!sk.build.is_null()) make_skeleton(sk);
     for (const auto& [rel, from] : shipped_.files) {
@@ -341,6 +344,22 @@ class Run {
       });
     }
     if (is_built_in_name(c.name)) curves[c.name] = {{"file", rel}};
+  }
+
+  void video(const VideoSpec& vid) {
+    auto real = shipped_.files.find(vid.path);
+    if (real != shipped_.files.end()) {
+      claimed_.insert(vid.path);
+      ship(vid.path, real->second);
+      return;
+    }
+    std::string key = "video " + maker_identity() + " " + vid.source.dump();
+    output(vid.path, key, [&](const fs::path& to, std::string&) {
+      std::string error;
+      if (write_colour_video(to, vid.width, vid.height, vid.fps, vid.colours, vid.seconds, error)) return true;
+      report_.warnings.push_back(vid.path + ": " + error);
+      return false;
+    });
   }
 
   void index(const std::string& rel, const json& doc) {

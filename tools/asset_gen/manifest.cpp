@@ -443,6 +443,7 @@ void read_manifest(const nlohmann::json& doc, const std::string& origin, Manifes
   for (const auto& i : into.images) taken.insert(i.output_path());
   for (const auto& s : into.sounds) taken.insert(s.output_path());
   for (const auto& c : into.curves) taken.insert(c.output_path());
+  for (const auto& v : into.videos) taken.insert(v.path);
   auto claim = [&](const std::string& where, const std::string& out) {
     if (!taken.insert(out).second) fail(where, "another entry already makes " + out);
   };
@@ -456,6 +457,41 @@ void read_manifest(const nlohmann::json& doc, const std::string& origin, Manifes
     std::string where = origin + " sounds \"" + name + "\"";
     into.sounds.push_back(read_sound(where, name, v));
     claim(where, into.sounds.back().output_path());
+  }
+  for (const auto& [name, v] : section(doc, origin, "videos").items()) {
+    std::string where = origin + " videos \"" + name + "\"";
+    if (!is_safe_relative_path(name) || !ends_with(name, ".mp4"))
+      fail(where, "a video is named by its relative path under the asset dir, ending with .mp4");
+    if (!v.is_object()) fail(where, "a video is an object");
+    auto whole = [&](const char* key, int lo, int hi) {
+      if (!v.contains(key) || !v[key].is_number_integer() || v[key].get<int>() < lo || v[key].get<int>() > hi)
+        fail(where, std::string("\"") + key + "\" is a whole number from " + std::to_string(lo) + " to " +
+                        std::to_string(hi));
+      return v[key].get<int>();
+    };
+    VideoSpec vid;
+    vid.path = name;
+    vid.width = whole("width", 16, 4096);
+    vid.height = whole("height", 16, 4096);
+    if (vid.width % 2 || vid.height % 2) fail(where, "\"width\" and \"height\" are even");
+    vid.fps = whole("fps", 1, 120);
+    if (!v.contains("seconds") || !v["seconds"].is_number() || v["seconds"].get<double>() <= 0 ||
+        v["seconds"].get<double>() > 60)
+      fail(where, "\"seconds\" (per colour) is above 0 and at most 60");
+    vid.seconds = v["seconds"].get<double>();
+    if (!v.contains("colours") || !v["colours"].is_array() || v["colours"].empty())
+      fail(where, "\"colours\" is a list of \"#RRGGBB\" colours");
+    for (const auto& c : v["colours"]) {
+      if (!c.is_string()) fail(where, "\"colours\" is a list of \"#RRGGBB\" colours");
+      try {
+        vid.colours.push_back(parse_colour(c.get<std::string>()));
+      } catch (const ManifestError& e) {
+        fail(where, e.what());
+      }
+    }
+    vid.source = v;
+    claim(where, vid.path);
+    into.videos.push_back(std::move(vid));
   }
   for (const auto& [name, v] : section(doc, origin, "skeletons").items()) {
     std::string where = origin + " skeletons \"" + name + "\"";

@@ -1,6 +1,6 @@
 #pragma once
 // The readable sources of the stand-in assets: the JSON manifests under assets/ with their
-// sections "images", "sounds", "skeletons" and "curves" (format in docs/assets.md).
+// sections "images", "sounds", "skeletons", "curves" and "videos" (format in docs/assets.md).
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -105,11 +105,23 @@ struct CurveSpec {
   std::string output_path() const;
 };
 
+// A stand-in video: solid colours one after another, `seconds` each. Named by its path
+// under the asset dir ("qb_promo.mp4"), which the game opens itself.
+struct VideoSpec {
+  std::string path;
+  int width = 0, height = 0;  // even, 16 to 4096
+  int fps = 30;
+  double seconds = 1;  // per colour
+  std::vector<Rgba> colours;
+  nlohmann::json source;
+};
+
 struct Manifest {
   std::vector<ImageSpec> images;
   std::vector<SoundSpec> sounds;
   std::vector<SkeletonSpec> skeletons;
   std::vector<CurveSpec> curves;
+  std::vector<VideoSpec> videos;
 };
 
 // Adds the entries of one manifest document; `origin` names the manifest in messages.
