@@ -36,6 +36,9 @@ TEST(RadioScreenshot, TunedWithItsNotesAndTheArrow) {
   ASSERT_TRUE(display->screenshot(task, error)) << error;
 
   radio& r = *e.first<radio>();
+  // A colour that shows against the white of the notes' picture.
+  while (r.required_color == 6) r.user_event(0);
+  game.step();
   colorwave* asked = nullptr;
   e.with<colorwave>([&](colorwave& s) {
     if (s.color == get_radio_color(r.required_color)) asked = &s;
