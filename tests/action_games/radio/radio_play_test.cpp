@@ -188,10 +188,18 @@ TEST_F(RadioDrag, ThePraiseHoldsTheFadeAtBlackForItsLengthOnlyWithTheVoiceOn) {
       EXPECT_TRUE(m->block_inter_due_to_voice);
       EXPECT_GT(m->alarm[2], 0);
       const int hold = m->alarm[2];
+      EXPECT_EQ(hold, hold_frames(shell_globals().last_sound)) << "exactly the praise's length";
       game.press_room(0, eq().x, eq().y);
       game.step();
       game.release_room(0, eq().x, eq().y);
-      ASSERT_TRUE(game.step_until([&] { return !m->block_inter_due_to_voice; }, hold + 2));
+      game.step(20);
+      // Black for as long as the praise holds the interstitials.
+      ASSERT_TRUE(e.exists<fade>());
+      while (m->block_inter_due_to_voice) {
+        ASSERT_DOUBLE_EQ(e.first<fade>()->alpha, 1.0);
+        game.step();
+      }
+      ASSERT_TRUE(game.step_until([&] { return !e.exists<fade>(); }, 60));
     } else {
       EXPECT_FALSE(m->block_inter_due_to_voice);
     }
