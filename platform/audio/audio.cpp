@@ -1,5 +1,7 @@
 #include "platform/audio/audio.h"
 
+#include "platform/audio/ogg_stream.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -23,12 +25,13 @@ namespace {
 constexpr int kDeviceBuffer = 512;  // output frames per callback: about 11 ms
 constexpr double kMinPitch = 0.01, kMaxPitch = 100;  // keeps the resampling step positive and finite
 constexpr float kSampleScale = 1.0f / 32768.0f;
+constexpr double kAheadSeconds = 0.5;  // a stream voice's decoded samples ahead of it
 
+// Mixes from `count` frames of samples `s` at `pos`; returns the frames mixed, fewer
+// than `frames` when a sound that does not loop runs out (`done`).
 template <int Ch>
-void mix_clip(const Pcm& pcm, double& pos, float& gain, float gain_step, float gain_target, long& ramp_left,
-              double step, bool loop, bool& done, float* out, int frames) {
-  const std::int16_t* s = pcm.samples.data();
-  const std::size_t count = pcm.frames();
+int mix_clip(const std::int16_t* s, std::size_t count, double& pos, float& gain, float gain_step, float gain_target,
+             long& ramp_left, double step, bool loop, bool& done, float* out, int frames) {
   const std::size_t last = count - 1;
   const double n = static_cast<double>(count);
   for (int i = 0; i < frames; ++i) {
@@ -54,14 +57,27 @@ void mix_clip(const Pcm& pcm, double& pos, float& gain, float gain_step, float g
     if (pos >= n) {
       if (!loop) {
         done = true;
-        return;
+        return i + 1;
       }
       pos = std::fmod(pos, n);
     }
   }
+  return frames;
 }
 
 }  // namespace
+
+struct Audio::Feed {
+  std::unique_ptr<OggStream> dec;  // main thread only
+  std::string path;
+  std::size_t channels = 1;
+  std::uint64_t decoded_to = 0;  // main thread: the unwrapped frame after the last decoded one
+  bool ended = false;            // main thread: the last frame of a voice that does not loop is decoded
+  bool silent = false;           // main thread: damaged, nothing more is decoded
+  // Under mu_: decoded frames, the first of them at unwrapped frame `first`.
+  std::vector<std::int16_t> buf;
+  std::uint64_t first = 0;
+};
 
 Audio::Audio() : alive_(std::make_shared<char>(0)) {
   if (!has_engine()) return;
@@ -214,12 +230,17 @@ void Audio::load_group(std::string_view group) {
 }
 
 SoundId Audio::open_stream(const std::string& path) {
-  std::optional<Pcm> pcm = read_ogg_file(path);
-  if (!pcm) return kNoSound;
+  const std::unique_ptr<OggStream> dec = OggStream::open(path);
+  if (!dec) return kNoSound;
+  auto info = std::make_shared<StreamInfo>();
+  info->path = path;
+  info->rate = dec->rate();
+  info->channels = dec->channels();
+  info->frames = dec->frames();
   Asset a;
   a.kind = Kind::Stream;
   a.path = path;
-  a.clip = std::make_shared<const Pcm>(std::move(*pcm));
+  a.stream = std::move(info);
   a.tried = true;
   return add_asset(std::move(a));
 }
@@ -277,13 +298,17 @@ void Audio::release_freed() {
 
 template <class Pred>
 void Audio::remove_voices(Pred pred) {
-  std::vector<Clip> drop;  // freed after the lock, never on the device thread
+  // Freed after the lock, never on the device thread.
+  std::vector<Clip> drop;
+  std::vector<std::shared_ptr<Feed>> feeds;
   {
     std::lock_guard lk(mu_);
     for (Voice& v : voices_) {
-      if (pred(v)) drop.push_back(std::move(v.clip));
+      if (!pred(v)) continue;
+      drop.push_back(std::move(v.clip));
+      feeds.push_back(std::move(v.feed));
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.clip; });
+    std::erase_if(voices_, [](const Voice& v) { return !v.clip && !v.feed; });
   }
   if (!drop.empty()) release_freed();
 }
@@ -293,20 +318,35 @@ void Audio::remove_voices(Pred pred) {
 SoundId Audio::play(SoundId sound, int priority, bool loop) {
   const Asset* a = asset(sound);
   if (!a || a->freed) return kNoSound;
-  const Clip& clip = decoded(*a);
-  if (!clip) return kNoSound;
-
   Voice v;
+  if (a->kind == Kind::Stream) {
+    if (!a->stream) return kNoSound;
+    auto feed = std::make_shared<Feed>();
+    feed->dec = OggStream::open(a->stream->path);
+    if (!feed->dec) return kNoSound;  // gone since it was opened
+    feed->path = a->stream->path;
+    feed->channels = static_cast<std::size_t>(feed->dec->channels());
+    v.feed = std::move(feed);
+    v.frames = static_cast<double>(a->stream->frames);
+    v.rate = a->stream->rate;
+  } else {
+    const Clip& clip = decoded(*a);
+    if (!clip) return kNoSound;
+    v.clip = clip;
+    v.frames = static_cast<double>(clip->frames());
+    v.rate = clip->rate;
+  }
+  const bool stream = v.feed != nullptr;
   v.sound = sound;
   v.group = a->group;
-  v.clip = clip;
-  v.base = static_cast<double>(clip->rate) / kRate;
+  v.base = static_cast<double>(v.rate) / kRate;
   v.pitch = a->pitch;
   v.gain = v.gain_target = static_cast<float>(a->gain);
   v.priority = priority;
   v.loop = loop;
 
   Clip stolen;
+  std::shared_ptr<Feed> stolen_feed;
   SoundId id;
   {
     std::lock_guard lk(mu_);
@@ -321,13 +361,15 @@ SoundId Audio::play(SoundId sound, int priority, bool loop) {
       }
       if (!victim || victim->priority > priority) return kNoSound;
       stolen = std::move(victim->clip);
-      std::erase_if(voices_, [](const Voice& x) { return !x.clip; });
+      stolen_feed = std::move(victim->feed);
+      std::erase_if(voices_, [](const Voice& x) { return !x.clip && !x.feed; });
     }
     id = v.id = next_id_++;
     v.order = voice_order_++;
     voices_.push_back(std::move(v));
   }
-  if (stolen) release_freed();
+  if (stolen || stolen_feed) release_freed();
+  if (stream) feed_streams();
   return id;
 }
 
@@ -362,10 +404,11 @@ bool Audio::is_playing(SoundId id) const {
 double Audio::length(SoundId id) const {
   {
     std::lock_guard lk(mu_);
-    if (const Voice* v = voice(id)) return v->done ? 0.0 : v->clip->seconds();
+    if (const Voice* v = voice(id)) return v->done || v->rate <= 0 ? 0.0 : v->frames / v->rate;
   }
   const Asset* a = asset(id);
   if (!a || a->freed) return 0;
+  if (a->stream) return static_cast<double>(a->stream->frames) / a->stream->rate;
   const Clip& clip = decoded(*a);
   return clip ? clip->seconds() : 0.0;
 }
@@ -376,7 +419,7 @@ double Audio::shown_position(const Voice& v) const {
   const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_mix_ticks_) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
   const double frac = std::clamp(elapsed * kRate / last_mix_frames_, 0.0, 1.0);
-  const double n = static_cast<double>(v.clip->frames());
+  const double n = v.frames;
   double p = v.shown_from + v.shown_adv * frac;
   if (p >= n) p = v.loop ? std::fmod(p, n) : n;
   return p;
@@ -385,8 +428,10 @@ double Audio::shown_position(const Voice& v) const {
 double Audio::position(SoundId id) const {
   std::lock_guard lk(mu_);
   const Voice* v = voice(id);
-  if (!v || v->done) return 0;
-  return shown_position(*v) / v->clip->rate;
+  if (!v || v->done || v->rate <= 0) return 0;
+  const double p = shown_position(*v);
+  // A looping stream counts its frames on past its end.
+  return (v->loop && p >= v->frames ? std::fmod(p, v->frames) : p) / v->rate;
 }
 
 void Audio::set_gain(SoundId id, double gain, double ms) {
@@ -468,7 +513,7 @@ void Audio::resume_all() {
 
 void Audio::advance_voice(Voice& v) {
   // In source frames, so that whole rates give whole steps and exact positions.
-  v.pos += v.clip->rate * v.pitch / kFps;
+  v.pos += v.rate * v.pitch / kFps;
   if (v.ramp_left > 0) {
     if (v.ramp_left <= kFrameSamples) {
       v.gain = v.gain_target;
@@ -478,11 +523,11 @@ void Audio::advance_voice(Voice& v) {
       v.ramp_left -= kFrameSamples;
     }
   }
-  const double n = static_cast<double>(v.clip->frames());
+  const double n = v.frames;
   // Rates that are not a multiple of 60 step in fractions; rounding must not cost a frame.
   if (v.pos + 1e-6 >= n) {
     if (v.loop) {
-      v.pos = std::fmod(v.pos, n);
+      if (!v.feed) v.pos = std::fmod(v.pos, n);
     } else {
       v.done = true;
     }
@@ -497,18 +542,114 @@ void Audio::advance_frame() {
     }
   }
   remove_voices([](const Voice& v) { return v.done; });
+  feed_streams();
+}
+
+void Audio::feed_streams() {
+  struct Job {
+    std::shared_ptr<Feed> feed;
+    double pos;
+    bool loop;
+    std::uint64_t total;
+    int rate;
+  };
+  std::vector<Job> jobs;
+  {
+    std::lock_guard lk(mu_);
+    for (const Voice& v : voices_) {
+      if (v.feed && !v.done && !v.feed->silent)
+        jobs.push_back({v.feed, v.pos, v.loop, static_cast<std::uint64_t>(v.frames), v.rate});
+    }
+  }
+  for (Job& j : jobs) {
+    Feed& f = *j.feed;
+    const auto from = static_cast<std::uint64_t>(std::max(0.0, j.pos));
+    const std::uint64_t want_to = from + static_cast<std::uint64_t>(j.rate * kAheadSeconds);
+    const bool behind = from > f.decoded_to;  // a silent clock ran ahead of the decoding
+    if (behind) {
+      if (!f.dec->seek(j.loop ? from % j.total : std::min(from, j.total))) f.silent = true;
+      f.decoded_to = from;
+      f.ended = !j.loop && from >= j.total;
+    }
+    std::vector<std::int16_t> got;
+    while (!f.ended && !f.silent && f.decoded_to + got.size() / f.channels < want_to) {
+      const std::uint64_t at = f.decoded_to + got.size() / f.channels;
+      if (f.dec->read(got, static_cast<std::size_t>(want_to - at)) > 0) continue;
+      if (f.dec->broken()) {
+        f.silent = true;
+      } else if (!j.loop) {
+        f.ended = true;
+      } else if (!f.dec->seek(0)) {
+        f.silent = true;
+      }
+    }
+    // Once: a silent feed is not decoded again.
+    if (f.silent && has_engine()) eng().log().line("audio: " + f.path + " is damaged; its voice is silent from here");
+    {
+      std::lock_guard lk(mu_);
+      if (behind) {
+        f.buf.clear();
+        f.first = from;
+      }
+      f.buf.insert(f.buf.end(), got.begin(), got.end());
+      // One frame before the voice stays, for the interpolation.
+      const std::uint64_t keep = from > 0 ? from - 1 : 0;
+      if (keep > f.first) {
+        const std::size_t drop = std::min<std::size_t>(static_cast<std::size_t>(keep - f.first) * f.channels, f.buf.size());
+        f.buf.erase(f.buf.begin(), f.buf.begin() + static_cast<std::ptrdiff_t>(drop));
+        f.first += drop / f.channels;
+      }
+    }
+    f.decoded_to += got.size() / f.channels;
+  }
 }
 
 void Audio::mix_voice(Voice& v, float* out, int frames) {
   const double step = v.base * v.pitch;
-  if (v.clip->channels == 1) {
-    mix_clip<1>(*v.clip, v.pos, v.gain, v.gain_step, v.gain_target, v.ramp_left, step, v.loop, v.done, out, frames);
-  } else {
-    mix_clip<2>(*v.clip, v.pos, v.gain, v.gain_step, v.gain_target, v.ramp_left, step, v.loop, v.done, out, frames);
+  if (v.clip) {
+    const Pcm& c = *v.clip;
+    if (c.channels == 1) {
+      mix_clip<1>(c.samples.data(), c.frames(), v.pos, v.gain, v.gain_step, v.gain_target, v.ramp_left, step, v.loop,
+                  v.done, out, frames);
+    } else {
+      mix_clip<2>(c.samples.data(), c.frames(), v.pos, v.gain, v.gain_step, v.gain_target, v.ramp_left, step, v.loop,
+                  v.done, out, frames);
+    }
+    return;
   }
+  // A stream: what is decoded ahead of it, then silence where the decoding has not
+  // kept up (or the file was damaged), its clock running on all the same.
+  Feed& f = *v.feed;
+  const std::size_t have = f.buf.size() / f.channels;
+  double rel = v.pos - static_cast<double>(f.first);
+  int mixed = 0;
+  if (have > 0 && rel >= 0 && rel < static_cast<double>(have)) {
+    bool window_end = false;
+    mixed = f.channels == 1 ? mix_clip<1>(f.buf.data(), have, rel, v.gain, v.gain_step, v.gain_target, v.ramp_left,
+                                          step, false, window_end, out, frames)
+                            : mix_clip<2>(f.buf.data(), have, rel, v.gain, v.gain_step, v.gain_target, v.ramp_left,
+                                          step, false, window_end, out, frames);
+    v.pos = static_cast<double>(f.first) + rel;
+  }
+  const long left = frames - mixed;
+  if (left > 0) {
+    v.pos += static_cast<double>(left) * step;
+    if (v.ramp_left > 0) {
+      if (v.ramp_left <= left) {
+        v.gain = v.gain_target;
+        v.ramp_left = 0;
+      } else {
+        v.gain += v.gain_step * static_cast<float>(left);
+        v.ramp_left -= left;
+      }
+    }
+  }
+  if (!v.loop && v.pos >= v.frames) v.done = true;
 }
 
 void Audio::mix(float* out, int frames) {
+  // A silent mixer is mixed by its caller, on its thread: the decoding keeps up here.
+  if (!device_) feed_streams();
   std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
   {
     std::lock_guard lk(mu_);

@@ -2,6 +2,12 @@
 // The game's audio: built-in sounds by name, OGG streams and 16-bit PCM buffer
 // sounds, played as voices by our own mixer (48 kHz stereo float).
 //
+// A stream is not decoded when it is opened: each of its voices decodes its own copy
+// of the file as it plays, kept half a second ahead of the mix by the main thread
+// (advance_frame, and a silent mixer's mix()), so opening many long streams holds
+// no samples. Damage found while a stream decodes silences that voice from there on
+// (one debug line); the voice still ends on time.
+//
 // Two clocks. With a device, the SDL audio callback pulls the mix on its own thread
 // and a voice's position advances smoothly between device buffers. Without one (a
 // headless run, or no device could be opened) the mixer is silent and clocked by
@@ -67,8 +73,8 @@ class Audio {
   // Decodes every built-in sound of a group ("game", "shorts") now. Sounds of a
   // group not loaded are decoded on their first use, so nothing waits for a load.
   void load_group(std::string_view group);
-  // Opens an OGG Vorbis file as a sound, decoded whole now (voice lines and loops
-  // are short); kNoSound when it fails to open.
+  // Opens an OGG Vorbis file as a sound that decodes as it plays; kNoSound when the
+  // file is missing or its headers do not read.
   SoundId open_stream(const std::string& path);
   // A sound from `size` bytes of signed 16-bit little-endian mono samples at `offset`
   // in `buffer`, played at `rate` Hz. The bytes are copied and bounded by the buffer.
@@ -126,8 +132,17 @@ class Audio {
  private:
   using Clip = std::shared_ptr<const Pcm>;
   enum class Kind { Builtin, Stream, Buffer };
+  struct StreamInfo {
+    std::string path;
+    int rate = 0, channels = 0;
+    std::uint64_t frames = 0;
+  };
+  // A stream voice's decoder and the decoded samples ahead of it. The decoder is the
+  // main thread's; the samples are read by the mix under mu_.
+  struct Feed;
   struct Asset {
     Kind kind = Kind::Builtin;
+    std::shared_ptr<const StreamInfo> stream;  // streams only
     std::string name;
     std::string path;  // built-in: the file decoded on first use
     int group = -1;
@@ -140,8 +155,11 @@ class Audio {
     SoundId id = kNoSound;
     SoundId sound = kNoSound;
     int group = -1;
-    Clip clip;
-    double pos = 0;                          // source frames
+    Clip clip;                               // memory sounds
+    std::shared_ptr<Feed> feed;              // streams
+    double frames = 0;                       // the sound's length in source frames
+    int rate = 0;                            // its frames per second
+    double pos = 0;                          // source frames (streams: not wrapped by loops)
     double shown_from = 0, shown_adv = 0;    // device: pos before the last buffer, and its advance
     double base = 1;                         // source frames per output frame at pitch 1
     double pitch = 1;
@@ -153,6 +171,8 @@ class Audio {
   };
 
   static void device_callback(void* self, std::uint8_t* stream, int len);
+  // Decodes every stream voice half a second ahead of where it plays (main thread).
+  void feed_streams();
   static void mix_voice(Voice& v, float* out, int frames);
   // Silent clock: one game frame.
   static void advance_voice(Voice& v);

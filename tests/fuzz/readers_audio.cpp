@@ -1,7 +1,9 @@
 // Voices and sounds (WAV and OGG Vorbis) and the sounds' manifest.
 #include <filesystem>
+#include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/ogg_stream.h"
 #include "platform/audio/pcm.h"
 #include "platform/files/files.h"
 #include "tests/fuzz/fuzz.h"
@@ -36,6 +38,24 @@ const fuzz::Add ogg({
     .name = "ogg",
     .corpus = {small_ogg()},
     .read = [](const std::string& path) { (void)plat::read_ogg_file(path); },
+    .iterations = 1000,
+});
+
+// The streamed reader, as a voice of a stream reads it: piece by piece, round the loop once.
+const fuzz::Add ogg_stream({
+    .name = "ogg_stream",
+    .corpus = {small_ogg()},
+    .read =
+        [](const std::string& path) {
+          auto s = plat::OggStream::open(path);
+          if (!s) return;
+          std::vector<std::int16_t> out;
+          for (int round = 0; round < 2; ++round) {
+            while (out.size() < 4u * 48000 * 2 && s->read(out, 4096) > 0) {
+            }
+            if (!s->seek(0)) break;
+          }
+        },
     .iterations = 1000,
 });
 

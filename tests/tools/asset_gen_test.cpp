@@ -12,6 +12,7 @@
 #include "tools/asset_gen/generator.h"
 #include "tools/asset_gen/manifest.h"
 #include "tools/asset_gen/painter.h"
+#include "tools/asset_gen/sound_maker.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -83,6 +84,10 @@ TEST_F(AssetGen, BadManifestEntriesAreRefusedWithTheirName) {
       {{{"sounds", {{"snd_a", {{"group", "game"}}}}}}, "snd_a"},
       {{{"sounds", {{"snd_a", {{"say", "hi"}, {"voice", "en -w /tmp/x"}}}}}}, "snd_a"},
       {{{"sounds", {{"snd_a", {{"tone", {{"freq", 5}, {"ms", 100}}}}}}}}, "snd_a"},
+      {{{"sounds", {{"snd_a", {{"tune", {{"notes", json::array()}, {"ms", 100}}}}}}}}, "snd_a"},
+      {{{"sounds", {{"snd_a", {{"tune", {{"notes", {440, 5}}, {"ms", 100}}}}}}}}, "snd_a"},
+      {{{"sounds", {{"snd_a", {{"tune", {{"notes", {440}}, {"ms", 70000}}}}}}}}, "snd_a"},
+      {{{"sounds", {{"snd_a", {{"noise", {{"ms", 0}}}}}}}}, "snd_a"},
       {{{"skeletons", {{"spr_s", {{"file", "../s.json"}}}}}}, "spr_s"},
       {{{"curves", {{"crv_a", {{"channels", json::array()}}}}}}, "crv_a"},
       {{{"curves", {{"sd/c.txt", {{"channels", {{{"points", {{0, 1}}}}}}}}}}}, "sd/c.txt"},
@@ -208,6 +213,22 @@ TEST_F(AssetGen, SpeechWithoutEspeakBecomesItsToneAndIsTriedAgainNextRun) {
   EXPECT_NE(r.warnings[0].find("en_hi"), std::string::npos);
   EXPECT_EQ(read("sounds.json")["sounds"]["en_hi"], (json{{"file", "sounds/en_hi.ogg"}, {"group", "voice"}}));
   EXPECT_TRUE(has(asset_gen::generate(opt_).made, "sounds/en_hi.ogg"));
+}
+
+TEST_F(AssetGen, TunesLastTheirNotesAndNoiseIsTheSameOnEveryRun) {
+  const auto bytes = [](const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  const fs::path tune = root_ / "tune.wav", hiss = root_ / "hiss.wav", again = root_ / "again.wav";
+  ASSERT_TRUE(asset_gen::write_tune_wav(tune, {440, 0, 660}, 100));
+  EXPECT_EQ(fs::file_size(tune), 44u + 3 * 4410 * 2) << "three notes of 100 ms, the rest included";
+  ASSERT_TRUE(asset_gen::write_noise_wav(hiss, 200));
+  ASSERT_TRUE(asset_gen::write_noise_wav(again, 200));
+  const std::string a = bytes(hiss);
+  EXPECT_EQ(a.size(), 44u + 8820 * 2);
+  EXPECT_EQ(a, bytes(again));
+  EXPECT_NE(a.substr(44), std::string(a.size() - 44, '\0')) << "not silence";
 }
 
 TEST_F(AssetGen, BuiltInSkeletonsAreIndexedWhenTheirFileIsShipped) {

@@ -47,12 +47,12 @@ Shape parse_shape(const std::string& where, const json& v) {
       {"rect", Shape::rect},   {"round_rect", Shape::round_rect}, {"circle", Shape::circle},
       {"frame", Shape::frame}, {"arrow", Shape::arrow},           {"arrow_button", Shape::arrow_button},
       {"scene", Shape::scene},
-      {"wheel", Shape::wheel}, {"none", Shape::none},
+      {"wheel", Shape::wheel}, {"ridges", Shape::ridges}, {"none", Shape::none},
   };
   if (v.is_string())
     for (const auto& [n, s] : names)
       if (v.get<std::string>() == n) return s;
-  fail(where, "unknown shape " + v.dump() + " (rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel, none)");
+  fail(where, "unknown shape " + v.dump() + " (rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel, ridges, none)");
 }
 
 Rgba colour_of(const std::string& where, const json& c) {
@@ -266,8 +266,26 @@ SoundSpec read_sound(const std::string& where, const std::string& name, const js
     snd.ms = t["ms"].get<int>();
     if (snd.freq < 20 || snd.freq > 20000 || snd.ms < 1 || snd.ms > 60000)
       fail(where, "a tone is 20 to 20000 Hz and 1 to 60000 ms");
+  } else if (v.contains("tune")) {
+    const json& t = v["tune"];
+    const bool ok = t.is_object() && t.contains("notes") && t["notes"].is_array() && !t["notes"].empty() &&
+                    t.contains("ms") && t["ms"].is_number_integer() &&
+                    std::all_of(t["notes"].begin(), t["notes"].end(), [](const json& n) {
+                      return n.is_number() && (n.get<double>() == 0 || (n.get<double>() >= 20 && n.get<double>() <= 20000));
+                    });
+    if (!ok) fail(where, "\"tune\" is {\"notes\": [Hz, 0 for a rest, ...], \"ms\": milliseconds a note}");
+    snd.notes = t["notes"].get<std::vector<double>>();
+    snd.ms = t["ms"].get<int>();
+    if (snd.ms < 1 || snd.ms * static_cast<double>(snd.notes.size()) > 60000) fail(where, "a tune lasts 1 to 60000 ms");
+  } else if (v.contains("noise")) {
+    const json& n = v["noise"];
+    if (!n.is_object() || !n.contains("ms") || !n["ms"].is_number_integer() || n["ms"].get<int>() < 1 ||
+        n["ms"].get<int>() > 60000)
+      fail(where, "\"noise\" is {\"ms\": 1 to 60000}");
+    snd.noise = true;
+    snd.ms = n["ms"].get<int>();
   } else if (snd.say.empty()) {
-    fail(where, "a sound needs \"tone\" or \"say\"");
+    fail(where, "a sound needs \"tone\", \"tune\", \"noise\" or \"say\"");
   }
   return snd;
 }

@@ -23,7 +23,7 @@ struct Rgba {
 
 // `none` leaves the frame clear (a picture alone); `arrow_button` is a disc with a white
 // arrow; `scene` paints a background, `wheel` a ring of coloured slices.
-enum class Shape { none, rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel };
+enum class Shape { none, rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel, ridges };
 
 enum class Scene { meadow, sea, sky, room, night, beach, road, asphalt, grass, hill, chequer };
 
@@ -81,6 +81,8 @@ struct SoundSpec {
   double freq = 440;  // tone, Hz; also the fallback when speech cannot be made
   int ms = 400;       // tone length, milliseconds
   std::string say;    // spoken text; empty for a plain tone
+  std::vector<double> notes;  // a tune: these pitches in turn, `ms` each (0 is a rest)
+  bool noise = false;         // a hiss of `ms` milliseconds
   std::string voice = "en";
   nlohmann::json source;
 

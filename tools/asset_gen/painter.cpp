@@ -50,6 +50,9 @@ bool inside(Shape shape, double x, double y, double w, double h) {
       bool shaft = x >= 0.45 * w && x <= 0.94 * w && dy <= 0.14 * h;
       return head || shaft;
     }
+    case Shape::ridges:
+      // Bars across, one every 16 px, so a strip of a multiple of 16 repeats seamlessly.
+      return std::fmod(y, 16.0) >= 4 && std::fmod(y, 16.0) < 12;
     case Shape::none:
     case Shape::scene:
       return false;

@@ -39,9 +39,11 @@ bool encode_ogg(const std::filesystem::path& wav, const std::filesystem::path& o
 
 }  // namespace
 
-bool write_tone_wav(const std::filesystem::path& path, double freq_hz, int ms) {
-  const std::uint32_t samples = static_cast<std::uint32_t>(static_cast<long long>(kRate) * ms / 1000);
-  const std::uint32_t fade = std::min<std::uint32_t>(samples / 2, kRate / 200);  // 5 ms
+namespace {
+
+// 16-bit mono PCM WAV at kRate of samples in [-1, 1].
+bool write_wav(const std::filesystem::path& path, const std::vector<double>& v) {
+  const auto samples = static_cast<std::uint32_t>(v.size());
   std::ofstream f(path, std::ios::binary);
   if (!f) return false;
   f.write("RIFF", 4);
@@ -56,14 +58,50 @@ bool write_tone_wav(const std::filesystem::path& path, double freq_hz, int ms) {
   put16(f, 16);
   f.write("data", 4);
   put32(f, samples * 2);
+  for (double s : v) put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * 32767))));
+  return static_cast<bool>(f.flush());
+}
+
+// A sine of `ms` with 5-ms fades at both ends, so that it does not click.
+void add_tone(std::vector<double>& out, double freq_hz, int ms) {
+  const auto samples = static_cast<std::uint32_t>(static_cast<long long>(kRate) * ms / 1000);
+  const std::uint32_t fade = std::min<std::uint32_t>(samples / 2, kRate / 200);
   for (std::uint32_t i = 0; i < samples; ++i) {
     double env = 1.0;
     if (fade > 0 && i < fade) env = static_cast<double>(i) / fade;
     if (fade > 0 && samples - 1 - i < fade) env = std::min(env, static_cast<double>(samples - 1 - i) / fade);
-    double v = 0.4 * env * std::sin(2 * std::numbers::pi * freq_hz * i / kRate);
-    put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))));
+    out.push_back(freq_hz > 0 ? 0.4 * env * std::sin(2 * std::numbers::pi * freq_hz * i / kRate) : 0.0);
   }
-  return static_cast<bool>(f.flush());
+}
+
+}  // namespace
+
+bool write_tone_wav(const std::filesystem::path& path, double freq_hz, int ms) {
+  std::vector<double> v;
+  add_tone(v, freq_hz, ms);
+  return write_wav(path, v);
+}
+
+bool write_tune_wav(const std::filesystem::path& path, const std::vector<double>& notes, int ms) {
+  std::vector<double> v;
+  for (double n : notes) add_tone(v, n, ms);
+  return write_wav(path, v);
+}
+
+bool write_noise_wav(const std::filesystem::path& path, int ms) {
+  const auto samples = static_cast<std::uint32_t>(static_cast<long long>(kRate) * ms / 1000);
+  std::vector<double> v;
+  v.reserve(samples);
+  // A fixed generator: the same file on every build.
+  std::uint32_t state = 12345;
+  double low = 0;
+  for (std::uint32_t i = 0; i < samples; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const double white = static_cast<double>(state >> 8) / static_cast<double>(1u << 24) * 2 - 1;
+    low += 0.35 * (white - low);  // a softer hiss than raw white noise
+    v.push_back(0.3 * low);
+  }
+  return write_wav(path, v);
 }
 
 bool run_program(const std::vector<std::string>& argv) {
@@ -98,7 +136,13 @@ bool SoundMaker::make(const SoundSpec& spec, const std::filesystem::path& out, b
   std::filesystem::create_directories(out.parent_path(), ec);
   std::filesystem::path wav = scratch_ / "sound.wav";
   if (!spec.say.empty() && !speak(spec, wav)) spoke_fell_back = true;
-  if ((spec.say.empty() || spoke_fell_back) && !write_tone_wav(wav, spec.freq, spec.ms)) return false;
+  if (spec.say.empty() && spec.noise) {
+    if (!write_noise_wav(wav, spec.ms)) return false;
+  } else if (spec.say.empty() && !spec.notes.empty()) {
+    if (!write_tune_wav(wav, spec.notes, spec.ms)) return false;
+  } else if ((spec.say.empty() || spoke_fell_back) && !write_tone_wav(wav, spec.freq, spec.ms)) {
+    return false;
+  }
 
   if (out.extension() == ".wav") return copy_atomic(wav, out);
   return encode_ogg(wav, out);

@@ -354,6 +354,18 @@ TEST(MenuOld, TheDownloadersPacksGreyTheirGamesUntilTheyArrive) {
   EXPECT_FALSE(e.exists<progress_bar>());
 }
 
+TEST(MenuOld, TheRadiosButtonWithItsPackReadyEntersTheRadio) {
+  MenuGame m;
+  m.revisit();
+  btn_menu_item_parent_old* b = m.button(12);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->res, "sd/radio");
+  EXPECT_TRUE(b->active);
+  m.tap(b);
+  m.game.step(2);
+  EXPECT_EQ(m.e.room_name(), "room_g12");
+}
+
 int playing_btn_sounds() {
   int n = 0;
   for (int i = 1; i <= 5; ++i) n += game_audio().is_playing(sound_named("btn_" + std::to_string(i)));

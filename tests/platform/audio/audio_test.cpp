@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/pcm.h"
 #include "tests/platform/audio/sound_files.h"
 #include "tests/support/test_game.h"
 
@@ -12,6 +18,8 @@ using namespace test_audio;
 using plat::Audio;
 using plat::kNoSound;
 using plat::SoundId;
+using plat::Pcm;
+using plat::read_ogg_file;
 
 // A buffer sound of `seconds` at `rate` Hz.
 SoundId make_sound(Audio& a, double seconds, int rate = 48000, std::int16_t level = 8000) {
@@ -310,6 +318,62 @@ TEST(Audio, OggStreams) {
   EXPECT_TRUE(a.is_playing(v));
   frames(a, 1);
   EXPECT_FALSE(a.is_playing(v));
+}
+
+TEST(Audio, AStreamDecodesAsItPlaysAndMixesAsTheWholeFileWould) {
+  TempDir dir;
+  std::vector<std::int16_t> wave(36000);
+  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<std::int16_t>(9000 * std::sin(i * 0.031) + 300 * (i % 7));
+  write_bytes(dir / "tune.wav", mono_wav(48000, wave));
+  if (!encode_ogg(dir / "tune.wav", dir / "tune.ogg")) GTEST_SKIP() << "oggenc is not installed";
+  const std::optional<Pcm> whole = read_ogg_file(dir / "tune.ogg");
+  ASSERT_TRUE(whole);
+  const std::size_t n = whole->frames();
+  for (bool loop : {false, true}) {
+    SCOPED_TRACE(loop);
+    Audio a;
+    const SoundId s = a.open_stream(dir / "tune.ogg");
+    ASSERT_NE(s, kNoSound);
+    EXPECT_DOUBLE_EQ(a.length(s), static_cast<double>(n) / 48000);
+    const SoundId v = a.play(s, 1, loop);
+    // Past the end once, in device-sized buffers: the same samples, round the loop too.
+    std::vector<float> out(2 * 512);
+    std::size_t at = 0, wrong = 0;
+    while (at < n + n / 2) {
+      a.mix(out.data(), 512);
+      for (std::size_t i = 0; i < 512; ++i, ++at) {
+        const float want = at < n || loop ? whole->samples[at % n] / 32768.0f : 0.0f;
+        wrong += std::abs(out[2 * i] - want) > 1e-6f || out[2 * i + 1] != out[2 * i];
+      }
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(a.is_playing(v), loop);
+    if (loop) EXPECT_NEAR(a.position(v), static_cast<double>(at % n) / 48000, 1e-9);
+  }
+}
+
+TEST(Audio, AStreamDamagedPastItsHeadersPlaysOnSilentlyAndEndsOnTime) {
+  TempDir dir;
+  write_bytes(dir / "line.wav", mono_wav(48000, tone(96000)));
+  if (!encode_ogg(dir / "line.wav", dir / "line.ogg")) GTEST_SKIP() << "oggenc is not installed";
+  std::string bytes;
+  {
+    std::ifstream f(dir / "line.ogg", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  // The middle third overwritten; the headers and the last page stay.
+  for (std::size_t i = bytes.size() / 3; i < 2 * bytes.size() / 3; ++i) bytes[i] = static_cast<char>(i * 131);
+  write_bytes(dir / "bad.ogg", Bytes(bytes.begin(), bytes.end()));
+  Audio a;
+  const SoundId s = a.open_stream(dir / "bad.ogg");
+  ASSERT_NE(s, kNoSound);
+  const SoundId v = a.play(s, 1, false);
+  std::vector<float> out(2 * 800);
+  for (int f = 0; f < 119; ++f) a.mix(out.data(), 800);
+  EXPECT_TRUE(a.is_playing(v));
+  a.mix(out.data(), 800);
+  a.advance_frame();
+  EXPECT_FALSE(a.is_playing(v)) << "2 s of sound end after 2 s, damaged or not";
 }
 
 TEST(Audio, TheEngineClocksItsGlobalMixerByFrames) {
