@@ -4,10 +4,12 @@
 #include "shorts/core/shorts_rooms.h"
 #include "shorts/debug/debug_shorts.h"
 #include "shorts/launcher/btn_g15.h"
+#include "shorts/scenes/drag_one/drag_one.h"
 
 void register_shorts(plat::Engine& engine) {
   register_shorts_core(engine);
   register_shorts_debug(engine);
+  register_shorts_drag_one(engine);
   // The old menu's grid finds its buttons by name.
   plat::TypeRegistry::get().add(btn_g15::static_type());
 }

@@ -18,6 +18,7 @@
 #include "shorts/core/shorts_repeat_task_btn.h"
 #include "shorts/core/shorts_shutters.h"
 #include "shorts/core/shorts_store.h"
+#include "shorts/scenes/drag_one/drag_one.h"
 
 void (*ShortsSceneHooks::enable_short_1_pool)() = [] {};
 void (*ShortsSceneHooks::start_short_7_dog)() = [] {};

@@ -120,8 +120,6 @@ SHORT_SCENE_CONTR(0)
 SHORT_SCENE_CONTR(2)
 SHORT_SCENE_CONTR(3)
 SHORT_SCENE_CONTR(4)
-SHORT_SCENE_CONTR(5)
-SHORT_SCENE_CONTR(6)
 SHORT_SCENE_CONTR(8)
 SHORT_SCENE_CONTR(9)
 SHORT_SCENE_CONTR(10)
@@ -133,9 +131,10 @@ SHORT_SCENE_CONTR(15)
 SHORT_SCENE_CONTR(16)
 SHORT_SCENE_CONTR(17)
 SHORT_SCENE_CONTR(18)
-SHORT_SCENE_CONTR(19)
 
 #undef SHORT_SCENE_CONTR
+
+// Scenes 5, 6 and 19 have their own controllers (shorts/scenes/drag_one).
 
 // The duck scene: its own pool comes back with the introduction.
 class short_1_contr : public short_contr {

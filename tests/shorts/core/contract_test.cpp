@@ -158,7 +158,7 @@ TEST(ShortContract, VariantBShowsTheButtonAtOnceAndHintsAfterTenSeconds) {
     tl.see("armed", c->alarm[10] > 0, e);
     tl.see("button", btn->intro_fin, e);
     tl.see("bear_free", bear_leaves(e), e);
-    tl.see("hint", hand->state == 1, e);
+    tl.see("hint", hand->state == 2, e);  // scene 5's hint is a drag cue
   }
   EXPECT_EQ(tl.gap("intro", "armed"), kLoop);
   EXPECT_EQ(tl.gap("armed", "button"), 0);

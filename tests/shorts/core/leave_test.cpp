@@ -217,6 +217,8 @@ TEST_F(Leave, TheRepeatTaskButtonSlidesInAndHintsOnlyWhenAllIsQuiet) {
   tap(*b);
   EXPECT_EQ(reports("repeat_button"), 0);
   t.e().destroy(voice);
+  // The scene's own introduction may still be speaking.
+  t.e().with<fsnd>([&](fsnd& f) { t.e().destroy(&f); });
 
   // The hand or the bear showing: only the reports.
   struct Case {
@@ -244,8 +246,8 @@ TEST_F(Leave, TheRepeatTaskButtonSlidesInAndHintsOnlyWhenAllIsQuiet) {
       EXPECT_GT(c->alarm[10], 480);
     }
     t.step();
-    // The hint cue in the next frame, or nothing.
-    EXPECT_EQ(hand->state, k.hint ? 1 : 0);
+    // The hint cue (scene 5's is a drag cue) in the next frame, or nothing.
+    EXPECT_EQ(hand->state, k.hint ? 2 : 0);
     EXPECT_EQ(hand->help_snd, k.hint ? c->hint_voice() : "");
   }
   bear->state = -1;

@@ -15,6 +15,7 @@
 #include "shorts/core/scene_helpers.h"
 #include "shorts/core/short_presenter.h"
 #include "shorts/core/shorts_repeat_task_btn.h"
+#include "shorts/scenes/drag_one/drag_one.h"
 #include "tests/shorts/core/ogg_voice.h"
 #include "tests/shorts/core/scene_fixture.h"
 
