@@ -14,7 +14,10 @@
 #include "shell/sound/snd.h"
 #include "shorts/core/shorts_globals.h"
 #include "shorts/core/shorts_palette.h"
+#include "shorts/debug/debug_shorts.h"
 #include "shorts/scenes/drag_one/drag_one.h"
+#include "shorts/core/shorts_panel_btns.h"
+#include "shorts/core/shorts_repeat_task_btn.h"
 #include "tests/shorts/core/scene_fixture.h"
 
 namespace {
@@ -289,6 +292,53 @@ TEST(DragOneScenes, WithTheVoiceSwitchOffTheOutcomeStillFinishes) {
     EXPECT_TRUE(d.finished());
     EXPECT_FALSE(d.playing("snd_short_5_capture"));
     shell_globals().voice = 1;
+  }
+}
+
+TEST(DragOneScenes, FromTheDebugRoomThroughTheHintToTheOutcomeAndNext) {
+  for (const SceneZone& z : kZones) {
+    SCOPED_TRACE("scene " + std::to_string(z.scene));
+    SceneTest t{"", true, {}, false};
+    t.ads.go(kDebugRoom);
+    ASSERT_EQ(t.room(), kDebugRoom);
+    t.step();
+    ShortsGlobals& g = shorts_globals();
+    g.short_color = kShortsGreen;
+    g.short_color_name = "green";
+    btn_debug* b = nullptr;
+    t.e().with<btn_debug>([&](btn_debug& d) {
+      if (d.rm_num == z.scene) b = &d;
+    });
+    ASSERT_TRUE(b);
+    b->user_event(15);
+    t.step();
+    ASSERT_EQ(t.room(), short_room_name(z.scene));
+    auto* c = static_cast<short_drag_one_contr*>(t.contr());
+    t.open();
+    // The introduction's talking cue, then the pieces take touches and the hint is armed.
+    short_hand_help* hand = t.e().first<short_hand_help>();
+    ASSERT_TRUE(t.ads.game->step_until([&] { return hand->state == 0 && hand->help_snd == c->intro_voice(); }, 10));
+    ASSERT_TRUE(t.ads.game->step_until([&] { return t.e().first<short_drag_one_piece>()->mt_enable; }, 4000));
+    EXPECT_TRUE(t.e().first<shorts_repeat_task_btn>()->intro_fin);
+    EXPECT_EQ(c->alarm[10], 10 * 60);
+    t.step(10 * 60);
+    EXPECT_EQ(hand->state, 2) << "the drag cue";
+    EXPECT_EQ(hand->help_snd, c->hint_voice());
+    short_drag_one_piece* right = nullptr;
+    t.e().with<short_drag_one_piece>([&](short_drag_one_piece& p) {
+      if (col_of(p) == kShortsGreen) right = &p;
+    });
+    ASSERT_TRUE(right);
+    t.ads.game->press_room(0, right->x, right->y);
+    t.step();
+    t.ads.game->move_room(0, g.g_x + z.x * g.g_scale + (z.scene == 19 ? -5 : 5), g.g_y + z.y * g.g_scale - 5);
+    t.step();
+    t.ads.game->release_room(0, g.g_x + z.x * g.g_scale, g.g_y + z.y * g.g_scale);
+    ASSERT_TRUE(t.ads.game->step_until([&] { return c->finish_g; }, 400));
+    EXPECT_TRUE(t.e().first<shorts_panel_btns>()->game_finish);
+    ASSERT_TRUE(t.close_and_wait());
+    t.step();
+    EXPECT_GE(short_room_scene(t.room()), 0) << t.room();
   }
 }
 
