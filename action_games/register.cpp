@@ -1,6 +1,10 @@
 #include "action_games/register.h"
 
+#include "action_games/birds_attack/birds_attack_register.h"
 #include "action_games/race/race_register.h"
 #include "platform/runtime/engine.h"
 
-void register_action_games(plat::Engine& engine) { register_race(engine); }
+void register_action_games(plat::Engine& engine) {
+  register_race(engine);
+  register_birds_attack(engine);
+}

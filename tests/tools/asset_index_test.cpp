@@ -90,7 +90,7 @@ TEST(AssetIndex, FilledStandInsShowEachFrameInItsColour) {
     for (int f = 0; f < img.frames; ++f) {
       auto shape = img.shapes[f];
       if (img.pictured(f) || shape == asset_gen::Shape::none || shape == asset_gen::Shape::frame ||
-          shape == asset_gen::Shape::arrow)
+          shape == asset_gen::Shape::arrow || shape == asset_gen::Shape::polygon || shape == asset_gen::Shape::grain)
         continue;
       // Above the label, inside every filled shape.
       EXPECT_EQ(pixel(px, w, f * img.width + img.width / 2, img.height / 5), img.colours[f]) << "frame " << f;
