@@ -70,6 +70,19 @@ TEST(BirdsAttackTrajectory, ContactsFreezeTheRow) {
   EXPECT_FALSE(b2d_traj().b2dTraj_colled);
 }
 
+// One step that meets a block and, further along, the launch platform's top (y 290):
+// the floors are marched after the blocks, so the row ends on the floor.
+TEST(BirdsAttackTrajectory, ALaterKindInTheSameStepWins) {
+  auto g = empty_room();
+  g->engine().create<oBlock>(100, 200, 0);
+  b2d_traj_prepare({100, 150}, {0, 2 * 386 / 3.14159265358979323846});
+  const plat::PhysPoint p = b2d_traj_get_point(20);
+  EXPECT_TRUE(b2d_traj().b2dTraj_colled);
+  EXPECT_EQ(p.x, 100);
+  EXPECT_GE(p.y, 280);
+  EXPECT_LE(p.y, 316);
+}
+
 TEST(BirdsAttackTrajectory, ASecondPassGoesOn) {
   auto g = empty_room();
   b2d_traj_prepare({100, 0}, {100, -100});
