@@ -1,5 +1,6 @@
 #include "action_games/register.h"
 
+#include "action_games/birds_attack/birds_attack_register.h"
 #include "action_games/race/race_register.h"
 #include "action_games/radio/radio_register.h"
 #include "platform/runtime/engine.h"
@@ -7,4 +8,5 @@
 void register_action_games(plat::Engine& engine) {
   register_race(engine);
   register_radio(engine);
+  register_birds_attack(engine);
 }

@@ -90,7 +90,7 @@ TEST(AssetIndex, FilledStandInsShowEachFrameInItsColour) {
     for (int f = 0; f < img.frames; ++f) {
       auto shape = img.shapes[f];
       if (img.pictured(f) || shape == asset_gen::Shape::none || shape == asset_gen::Shape::frame ||
-          shape == asset_gen::Shape::arrow)
+          shape == asset_gen::Shape::arrow || shape == asset_gen::Shape::polygon || shape == asset_gen::Shape::grain)
         continue;
       // Above the label, inside every filled shape; below an advert's "Ad" mark.
       const int y = img.ad_mark ? img.height * 2 / 3 : img.height / 5;

@@ -48,11 +48,12 @@ Shape parse_shape(const std::string& where, const json& v) {
       {"frame", Shape::frame}, {"arrow", Shape::arrow},           {"arrow_button", Shape::arrow_button},
       {"scene", Shape::scene},
       {"wheel", Shape::wheel}, {"ridges", Shape::ridges}, {"none", Shape::none},
+      {"polygon", Shape::polygon}, {"grain", Shape::grain},
   };
   if (v.is_string())
     for (const auto& [n, s] : names)
       if (v.get<std::string>() == n) return s;
-  fail(where, "unknown shape " + v.dump() + " (rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel, ridges, none)");
+  fail(where, "unknown shape " + v.dump() + " (rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel, ridges, polygon, grain, none)");
 }
 
 Rgba colour_of(const std::string& where, const json& c) {
@@ -181,6 +182,23 @@ ImageSpec read_image(const std::string& where, const std::string& name, const js
   img.margin = number(where, v, "margin", 0, 0.45, 0);
   img.ad_mark = flag(where, v, "ad_mark");
   if (v.contains("border")) img.border = colour_of(where, v["border"]);
+  if (v.contains("polygons")) {
+    const json& p = v["polygons"];
+    if (!p.is_array() || p.empty()) fail(where, "\"polygons\" is a list of outlines of [x, y] points");
+    for (const auto& poly : p) {
+      if (!poly.is_array() || poly.size() < 3) fail(where, "an outline has 3 or more [x, y] points");
+      std::vector<std::pair<double, double>> pts;
+      for (const auto& pt : poly) {
+        if (!pt.is_array() || pt.size() != 2 || !pt[0].is_number() || !pt[1].is_number())
+          fail(where, "a point is [x, y] in pixels");
+        pts.emplace_back(pt[0].get<double>(), pt[1].get<double>());
+      }
+      img.polygons.push_back(std::move(pts));
+    }
+  } else if (std::any_of(img.shapes.begin(), img.shapes.end(),
+                         [](Shape s) { return s == Shape::polygon || s == Shape::grain; })) {
+    fail(where, "a polygon or grain needs \"polygons\"");
+  }
 
   // "picture" (one for every frame, or a list of one per frame, with the options beside
   // it) comes under "layers" (the same for every frame, or a list of one list per frame).

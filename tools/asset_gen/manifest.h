@@ -22,8 +22,9 @@ struct Rgba {
 };
 
 // `none` leaves the frame clear (a picture alone); `arrow_button` is a disc with a white
-// arrow; `scene` paints a background, `wheel` a ring of coloured slices.
-enum class Shape { none, rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel, ridges };
+// arrow; `scene` paints a background, `wheel` a ring of coloured slices, `ridges` a ridged strip;
+// `polygon` fills the entry's `polygons`, `grain` draws wood grain and edges inside them.
+enum class Shape { none, rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel, ridges, polygon, grain };
 
 enum class Scene { meadow, sea, sky, room, night, beach, road, asphalt, grass, hill, chequer };
 
@@ -62,6 +63,8 @@ struct ImageSpec {
   double turn = 0;            // the wheel's degrees over the strip
   bool ad_mark = false;       // "Ad" in the corner of filled frames: a stand-in advert
   std::optional<Rgba> border;  // an edge in this colour round a filled rounded rectangle
+  // Convex outlines in frame pixels, for the polygon and grain shapes; their union is the shape.
+  std::vector<std::vector<std::pair<double, double>>> polygons;
   std::string label;          // drawn on every frame, with the frame number when there are several
   std::vector<std::string> frame_labels;  // one per frame, drawn as written; empty: `label`
 

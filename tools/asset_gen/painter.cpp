@@ -55,9 +55,52 @@ bool inside(Shape shape, double x, double y, double w, double h) {
       return std::fmod(y, 16.0) >= 4 && std::fmod(y, 16.0) < 12;
     case Shape::none:
     case Shape::scene:
+    case Shape::polygon:
+    case Shape::grain:
       return false;
   }
   return false;
+}
+
+bool in_polygon(const std::vector<std::pair<double, double>>& poly, double x, double y) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const auto [xi, yi] = poly[i];
+    const auto [xj, yj] = poly[j];
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+  }
+  return in;
+}
+
+bool in_polygons(const ImageSpec& spec, double x, double y) {
+  for (const auto& poly : spec.polygons)
+    if (in_polygon(poly, x, y)) return true;
+  return false;
+}
+
+// The outlines filled flat (to be tinted), or for `grain` the wood over them: dark edges
+// along the rim and soft wavy grain lines inside, clear elsewhere.
+void fill_polygons(Canvas& c, const ImageSpec& spec, Rgba col, bool grain) {
+  constexpr double kEdge = 3;
+  for (int py = 0; py < c.h; ++py)
+    for (int px = 0; px < c.w; ++px) {
+      float acc = 0;
+      for (double oy : {0.25, 0.75})
+        for (double ox : {0.25, 0.75}) {
+          const double x = px + ox, y = py + oy;
+          if (!in_polygons(spec, x, y)) continue;
+          if (!grain) {
+            acc += 1;
+            continue;
+          }
+          bool rim = false;
+          for (double a = 0; a < 2 * kPi && !rim; a += kPi / 4)
+            rim = !in_polygons(spec, x + kEdge * std::cos(a), y + kEdge * std::sin(a));
+          const double wave = std::sin(y * 0.9 + 2.5 * std::sin(x * 0.05));
+          acc += rim ? 0.85f : wave > 0.82 ? 0.35f : 0.f;
+        }
+      if (acc > 0) c.over(px, py, col, acc / 4.f);
+    }
 }
 
 // Fills the frame; each pixel's alpha is the share of its four sample points inside.
@@ -351,6 +394,8 @@ Canvas Painter::paint_frame(const ImageSpec& spec, int f) {
     fill_shape(arrow, Shape::arrow, Rgba{255, 255, 255, 255});
     for (int y = 0; y < arrow.h; ++y)
       for (int x = 0; x < arrow.w; ++x) c.over(x + inset_x, y + inset_y, arrow.at(x, y));
+  } else if (shape == Shape::polygon || shape == Shape::grain) {
+    fill_polygons(c, spec, spec.colours[f], shape == Shape::grain);
   } else if (shape != Shape::none) {
     fill_shape(c, shape, spec.colours[f]);
     if (spec.border && shape == Shape::round_rect) fill_border(c, *spec.border);

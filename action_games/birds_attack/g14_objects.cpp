@@ -1,0 +1,116 @@
+#include "action_games/birds_attack/g14_objects.h"
+
+#include "action_games/birds_attack/g14_globals.h"
+#include "action_games/birds_attack/level_builder.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/graphics.h"
+
+namespace {
+
+using Outline = std::vector<std::vector<plat::PhysPoint>>;
+
+Outline box(double w, double h) { return {{{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}}}; }
+
+// Wood: heavy enough to stand, rough enough not to slide off a plank.
+plat::FixtureDef block_fixture() {
+  plat::FixtureDef d;
+  d.density = 0.5;
+  d.friction = 0.6;
+  d.restitution = 0.05;
+  d.group = 1;
+  return d;
+}
+
+}  // namespace
+
+#define G14_SHAPE_DEF(NAME, IMAGE, ...)   \
+  const Outline& NAME::outline() const {  \
+    static const Outline o = __VA_ARGS__; \
+    return o;                             \
+  }                                       \
+  const char* NAME::image_name() const { return IMAGE; }
+
+G14_SHAPE_DEF(oBlock, "sprBlock", box(64, 64))
+G14_SHAPE_DEF(oHBlock, "sprHBlock", box(128, 14))
+G14_SHAPE_DEF(oDoubleHBlock, "sprDoubleHBlock", box(192, 14))
+G14_SHAPE_DEF(oPlatform, "sprPlatform", box(160, 24))
+G14_SHAPE_DEF(oRectangle, "sprRectangle", box(48, 96))
+G14_SHAPE_DEF(oTBlock, "sprTBlock",
+              Outline{{{-48, -32}, {48, -32}, {48, -12}, {-48, -12}}, {{-12, -12}, {12, -12}, {12, 32}, {-12, 32}}})
+G14_SHAPE_DEF(oRectTriangle, "sprRectTriangle", Outline{{{-32, 32}, {32, 32}, {-32, -32}}})
+G14_SHAPE_DEF(oHalfPyramid, "sprHalfPyramid", Outline{{{-64, 32}, {64, 32}, {0, -32}, {-64, -32}}})
+G14_SHAPE_DEF(oTrapezoid, "sprTrapezoid", Outline{{{-64, 24}, {64, 24}, {32, -24}, {-32, -24}}})
+G14_SHAPE_DEF(oParallelogram, "sprParallelogram", Outline{{{-8, 16}, {40, 16}, {8, -16}, {-40, -16}}})
+G14_SHAPE_DEF(oLBlock, "sprLBlock",
+              Outline{{{-32, -48}, {-8, -48}, {-8, 48}, {-32, 48}}, {{-8, 24}, {32, 24}, {32, 48}, {-8, 48}}})
+#undef G14_SHAPE_DEF
+
+const Outline& parentBlock::outline() const {
+  static const Outline o = box(64, 64);
+  return o;
+}
+
+bool parentBlock::make_body() {
+  for (const auto& poly : outline())
+    if (!plat::add_polygon_fixture(*this, poly, block_fixture())) return false;
+  return true;
+}
+
+void parentBlock::on_create() {
+  sprite_index = plat::eng().gfx().find_image(image_name());
+  image_speed = 0;
+  color = -1;
+  make_body();
+  alarm[0] = 1;
+}
+
+void parentBlock::on_timer(int n) {
+  if (n == 0) image_blend = g14_blend(color);
+}
+
+void parentBlock::on_draw() {
+  if (sprite_index < 0) return;
+  plat::Graphics& g = plat::eng().gfx();
+  g.draw_image(sprite_index, 0, x, y, image_xscale, image_yscale, image_angle, image_blend, image_alpha);
+  g.draw_image(sprite_index, 1, x, y, image_xscale, image_yscale, image_angle, plat::kWhite, image_alpha);
+}
+
+const std::vector<const plat::ObjectType*>& g14_shape_types() {
+  static const std::vector<const plat::ObjectType*> all = {
+      &oBlock::static_type(),         &oHBlock::static_type(),      &oDoubleHBlock::static_type(),
+      &oPlatform::static_type(),      &oRectangle::static_type(),   &oTBlock::static_type(),
+      &oRectTriangle::static_type(),  &oHalfPyramid::static_type(), &oTrapezoid::static_type(),
+      &oParallelogram::static_type(), &oLBlock::static_type()};
+  return all;
+}
+
+const plat::ObjectType* g14_shape_type(const std::string& name) {
+  for (const plat::ObjectType* t : g14_shape_types())
+    if (t->name == name) return t;
+  return nullptr;
+}
+
+void earth::on_create() { sprite_index = plat::eng().gfx().find_image("spr_earth"); }
+
+void g14_floor::on_create() {
+  sprite_index = plat::eng().gfx().find_image("spr_mask_scr");
+  image_blend = 0x0000FF;  // red
+  visible = plat::eng().room_name() == "room_g14_dev";
+  alarm[0] = 1;
+}
+
+void g14_floor::on_timer(int n) {
+  if (n != 0) return;
+  plat::FixtureDef d;
+  d.group = 1;
+  d.friction = 0.2;
+  plat::add_box_fixture(*this, image_xscale, image_yscale, image_xscale / 2, image_yscale / 2, d);
+}
+
+void g14_controller::on_create() { create_level(); }
+
+void b2dTraj_collTester::on_create() {
+  plat::FixtureDef d;
+  d.sensor = true;
+  plat::add_circle_fixture(*this, 10, 0, 0, d);
+}
