@@ -225,7 +225,8 @@ TEST(ShortIntroduction, TwoTapsBarkFinishAndIntroduceTheColour) {
   EXPECT_EQ(c.temp_progr, 1);
   EXPECT_DOUBLE_EQ(it.button().y, y0 + 200 * it.s());
 
-  ASSERT_TRUE(it.t.close_and_wait());
+  short_next_action();
+  ASSERT_TRUE(it.t.ads.game->step_until([&] { return it.t.room() != "rm_short_7_land"; }, 400));
   const std::vector<std::string> r = it.t.ab_reports();
   EXPECT_NE(std::find(r.begin(), r.end(), R"({"shorts":{"game_progress":{"dog_and_colors":"1"}}})"), r.end());
 }
@@ -354,6 +355,10 @@ TEST(ShortIntroduction, AReplayTakesTapsAtOnceAndAnEarlyTapArmsNoHintAtTimerEigh
 TEST(ShortIntroduction, FromTheMenuToSceneFiveInTheSameColour) {
   SceneTest t{"", true, {}, false};
   t.e().create<analytics>(0, 0, 100);
+  // The recording graphics knows no built-in image: the end bar's, to take taps.
+  auto& gfx = static_cast<plat::RecordingGraphics&>(t.e().gfx());
+  gfx.add_image(shorts_panel_btns::kImage, 640, 160, 1, 320, 0);
+  gfx.add_image(shorts_next_game_btn::kImage, 120, 120, 1, 60, 60);
   btn_g15* l = t.e().create<btn_g15>(512, 300, -8);
   ASSERT_EQ(l->rm_short, "rm_short_7_land");
   l->user_event(15);
@@ -376,8 +381,14 @@ TEST(ShortIntroduction, FromTheMenuToSceneFiveInTheSameColour) {
   ASSERT_TRUE(t.ads.game->step_until([&] { return c->cnt == 1 && b->mt_enable; }, 300));
   tap();
   ASSERT_TRUE(t.ads.game->step_until([&] { return c->finish_g; }, 300));
-  ASSERT_TRUE(t.close_and_wait(400));  // the end bar's next
+  // The end bar rises; its next button.
+  ASSERT_TRUE(t.ads.game->step_until([&] { return short_bar_risen(); }, 300));
+  auto* next = t.e().first<shorts_next_game_btn>();
+  ASSERT_TRUE(next);
+  t.ads.game->press_room(0, next->x, next->y);
   t.step();
+  t.ads.game->release_room(0, next->x, next->y);
+  ASSERT_TRUE(t.ads.game->step_until([&] { return t.room() != "rm_short_7_land"; }, 400));
   EXPECT_EQ(t.room(), "rm_short_5_land");
   EXPECT_EQ(g.short_color, colour);
   // The file as the next launch reads it.
