@@ -21,7 +21,6 @@
 #include "shorts/scenes/drag_one/drag_one.h"
 
 void (*ShortsSceneHooks::enable_short_1_pool)() = [] {};
-void (*ShortsSceneHooks::start_short_7_dog)() = [] {};
 
 namespace {
 
@@ -243,8 +242,6 @@ void short_1_contr::on_shutters_open() {
   short_contr::on_shutters_open();
   ShortsSceneHooks::enable_short_1_pool();
 }
-
-void short_7_contr::on_shutters_open() { ShortsSceneHooks::start_short_7_dog(); }
 
 const plat::ObjectType* short_contr_type(int scene) {
   static const std::array<const plat::ObjectType*, 20> kTypes = {

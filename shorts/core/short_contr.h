@@ -102,13 +102,11 @@ class short_contr : public plat::Instance {
   int scene_ = 0;
 };
 
-// The scene pools and the dog of later scenes are reached through these; each does
-// nothing until its scene is built.
+// The scene pools of later scenes are reached through these; each does nothing until
+// its scene is built.
 struct ShortsSceneHooks {
   // Scene 1: its own touch pool takes touches again.
   static void (*enable_short_1_pool)();
-  // Scene 7: the shutters open on the dog instead of the introduction (`scale_state` 1).
-  static void (*start_short_7_dog)();
 };
 
 #define SHORT_SCENE_CONTR(N)                       \
@@ -144,12 +142,30 @@ class short_1_contr : public short_contr {
   void on_shutters_open() override;
 };
 
-// The introduction scene: the dog starts it, not timer 9.
+// The introduction scene, "dog_and_colors": a dog in the target colour zooms in, a voice
+// names the colour and the child taps twice. Its handlers live with the scene, in
+// shorts/scenes/introduction.
 class short_7_contr : public short_contr {
   OBJECT(short_7_contr, short_contr)
 
  public:
+  static constexpr int kVoiceWait = 60;      // frames from the dog's "start" to the talking cue
+  static constexpr int kZoomOutAfter = 144;  // frames from the talking cue to the dog's zoom-out
+  static constexpr int kBarkRearm = 8 * 60;  // the idle hint after a bark
+
+  void on_timer(int n) override;
+  void on_user_event(int n) override;
   void on_shutters_open() override;
+  void make_pieces() override;
+  void set_pieces_touch(bool on) override;
+  bool goal_reached() const override;
+  void hint_cue() override;
+  double bar_count() const override;
+  void answer_pressed(short_choice_btn& b) override;
+  void on_hand_voice_end() override;
+
+  plat::InstId dog = plat::kNoInstance;
+  plat::InstId button = plat::kNoInstance;
 };
 
 // The controller type of a scene, 0 to 19; nullptr outside.

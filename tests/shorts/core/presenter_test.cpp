@@ -459,3 +459,28 @@ TEST(ShortDrag, FollowsWithinTheStageAndOffTheRepeatTaskButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShortDrag, TheAltKeyWritesThePlaceInStageUnits) {
+  PresenterTest p(1.25);
+  const ShortsGlobals& g = shorts_globals();
+  auto* d = p.e().create<drag>(g.g_x + 125, g.g_y - 50, 0);
+  d->image_xscale = -1.25;
+  p.e().input().key_down(drag::kKeyLeftAlt);
+  p.t.step();
+  EXPECT_EQ(p.lines("X 100"), 1);
+  EXPECT_EQ(p.lines("Y -40"), 1);
+  EXPECT_EQ(p.lines("SCALE -1"), 1);
+}
+
+TEST(ShortTask, AnEightyUnitSquareInTheTargetColour) {
+  PresenterTest p(1.25);
+  auto& g = static_cast<plat::RecordingGraphics&>(p.e().gfx());
+  p.e().create<short_task>(300, 200, 0);
+  g.calls.clear();
+  p.t.step();
+  EXPECT_NE(std::find(g.calls.begin(), g.calls.end(), "draw_rect 260 160 340 240"), g.calls.end());
+}
+
+}  // namespace
