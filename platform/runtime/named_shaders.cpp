@@ -59,6 +59,44 @@ void main() {
 }
 )";
 
+// Keeps what lies inside two rounded rectangles, each given by its centre
+// ("positionSprite", "positionSprite2"), its full size ("size", "size2") and corner
+// radius ("radius", "radius2"), in drawing units, the edge ramping over
+// "edgeSoftness"; "bol" false draws unmasked.
+const char* const kRoundRectMask = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_col;
+in vec2 v_pos;
+uniform sampler2D u_tex;
+uniform float edgeSoftness;
+uniform vec2 size;
+uniform vec2 positionSprite;
+uniform vec2 size2;
+uniform vec2 positionSprite2;
+uniform float radius;
+uniform float radius2;
+uniform bool bol;
+out vec4 o_col;
+float round_box(vec2 p, vec2 centre, vec2 full, float r) {
+  vec2 half_size = full * 0.5;
+  r = min(r, min(half_size.x, half_size.y));
+  vec2 q = abs(p - centre) - half_size + vec2(r);
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+  vec4 c = texture(u_tex, v_uv) * v_col;
+  if (bol) {
+    float soft = max(edgeSoftness, 0.0001);
+    float d = max(round_box(v_pos, positionSprite, size, radius), round_box(v_pos, positionSprite2, size2, radius2));
+    float a = clamp(0.5 - d / soft, 0.0, 1.0);
+    if (a <= 0.0) discard;
+    c.a *= a;
+  }
+  o_col = c;
+}
+)";
+
 }  // namespace
 
 const std::vector<NamedShader>& named_shaders() {
@@ -66,6 +104,7 @@ const std::vector<NamedShader>& named_shaders() {
       {"shd_rectCutOutSmooth", kRectCutOutSmooth},
       {"shd_desaturateL", kDesaturateL},
       {"shd_qb_blur", kQbBlur},
+      {"shd_round_rect_mask", kRoundRectMask},
   };
   return all;
 }

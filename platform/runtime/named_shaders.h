@@ -9,6 +9,8 @@
 //   shd_desaturateL       draws in grey by luminance, alpha kept (a menu's greyed game).
 //   shd_qb_blur           blurs with taps "blur_lvl" texels apart, a texel being
 //                         "pixel_size" (1 / the texture's width in pixels).
+//   shd_round_rect_mask   keeps what lies inside two rounded rectangles (the static promo's
+//                         panel box and icon box); uniforms in named_shaders.cpp.
 #include <vector>
 
 namespace plat {

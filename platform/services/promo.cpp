@@ -312,19 +312,23 @@ void Promo::set_static_entries(std::vector<std::pair<PromoEntry, bool>> entries)
   static_at_ = -1;
 }
 
+bool Promo::static_valid(size_t i) const {
+  if (!deterministic_) return valid(statics_[i]);
+  return test_static_valid_[i] && !app_installed(store_id(statics_[i].link));
+}
+
 int Promo::spromo_valid_count() const {
   int n = 0;
-  for (size_t i = 0; i < statics_.size(); ++i)
-    n += deterministic_ ? static_cast<int>(test_static_valid_[i]) : static_cast<int>(valid(statics_[i]));
+  for (size_t i = 0; i < statics_.size(); ++i) n += static_cast<int>(static_valid(i));
   return n;
 }
 
 std::string Promo::spromo_next() {
+  if (deterministic_ && empty_after_ >= 0 && asks_++ >= empty_after_) return kNone;
   const int n = static_cast<int>(statics_.size());
   for (int k = 1; k <= n; ++k) {
     const int i = (static_at_ + k) % n;
-    const bool ok = deterministic_ ? test_static_valid_[static_cast<size_t>(i)] : valid(statics_[static_cast<size_t>(i)]);
-    if (ok) {
+    if (static_valid(static_cast<size_t>(i))) {
       static_at_ = i;
       return statics_[static_cast<size_t>(i)].name;
     }

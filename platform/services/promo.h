@@ -90,8 +90,10 @@ class Promo {
   void answer(const std::string& id);
   // The icon promo in force: an entry, or none (kNone); its validity.
   void set_icon_promo(std::optional<PromoEntry> entry, bool valid);
-  // The static entries, each counted valid as given.
+  // The static entries, each valid as given while its app is not reported installed.
   void set_static_entries(std::vector<std::pair<PromoEntry, bool>> entries);
+  // spromo_next() answers kNone from its (asks + 1)-th call on; -1 never.
+  void set_static_empty_after(int asks) { empty_after_ = asks; }
 
   // A catalogue's text read as the service reads it: its icon and static entries, the
   // icon file names as the catalogue gives them (unsafe ones skipped); nothing when it
@@ -131,6 +133,8 @@ class Promo {
   std::optional<PromoEntry> test_icon_;
   bool test_icon_valid_ = false;
   std::vector<bool> test_static_valid_;
+  int empty_after_ = -1, asks_ = 0;
+  bool static_valid(size_t i) const;
 
   std::thread worker_;
   std::mutex mutex_;

@@ -2,9 +2,9 @@
 
 #include "platform/device/device.h"
 #include "platform/runtime/engine.h"
-#include "platform/runtime/object_type.h"
 #include "services/promo/ipromo_flag_btn.h"
 #include "services/promo/ipromo_old.h"
+#include "services/promo/static_promo_panel.h"
 #include "shell/view/setup_view.h"
 
 void ipromo_control_old::on_create() {
@@ -12,10 +12,7 @@ void ipromo_control_old::on_create() {
   ipromo_control::on_create();
 }
 
-bool ipromo_control_old::show_allowed() {
-  const plat::ObjectType* panel = plat::TypeRegistry::get().find("static_promo_panel");
-  return !(panel && plat::eng().exists(*panel));
-}
+bool ipromo_control_old::show_allowed() { return !plat::eng().exists<static_promo_panel>(); }
 
 void ipromo_control_old::on_user_event(int n) {
   if (n != 0) return;

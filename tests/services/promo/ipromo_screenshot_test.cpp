@@ -1,6 +1,6 @@
-// Headless pictures of the icon promo at 1280 x 720, drawn by the OpenGL ES display into
-// the build folder: the new menu's card with the promo's icon in place, and the old
-// menu's tab slid out with the icon beside it.
+// Headless pictures of the promos at 1280 x 720, drawn by the OpenGL ES display into the
+// build folder: the new menu's card with the promo's icon in place, the old menu's tab
+// slid out with the icon beside it, and the open static panel with four icons.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +13,9 @@
 #include "services/promo/ipromo_flag_btn.h"
 #include "services/promo/ipromo_new.h"
 #include "services/promo/ipromo_old.h"
+#include "services/promo/spromo_flag.h"
+#include "services/promo/static_promo_btn.h"
+#include "services/promo/static_promo_panel.h"
 #include "shell/view/setup_view.h"
 #include "tests/front_end/menu_new/menu_new_fixture.h"
 #include "tests/front_end/menu_old/menu_fixture.h"
@@ -110,6 +113,46 @@ TEST(IpromoScreenshot, TheOldMenusTabSlidOutWithTheIcon) {
   const ipromo_old* icon = m.e.first<ipromo_old>();
   ASSERT_NE(icon, nullptr);
   EXPECT_DOUBLE_EQ(icon->x, tab->x - 67);
+}
+
+TEST(SpromoScreenshot, TheOpenPanelWithFourRoundedOutlinedIcons) {
+  std::unique_ptr<plat::SdlDisplay> d;
+  std::string error;
+  menu::Boot b;
+  b.settings = kSeen;
+  menu::MenuGame m(b, [&](menu::MenuGame& g) {
+    d = test::open_gl_display(g.e, 1280, 720, error);
+    if (!d) return;
+    g.e.install(std::make_shared<plat::SkeletonLibrary>());
+    plat::use_graphics(g.e, nullptr);
+    plat::Promo& p = g.e.global<plat::Promo>();
+    p.set_deterministic(true);
+    p.set_icon_promo(std::nullopt, false);
+    std::vector<std::pair<plat::PromoEntry, bool>> list;
+    for (const char* icon : {"spr_button_parent_controll", "spr_circle", "spr_g1_arrow", "spr_g4_col"}) {
+      plat::PromoEntry e;
+      e.name = icon;
+      e.link = std::string("https://store.example/app?id=") + icon;
+      e.icon = std::string(COLOURS_TEST_ASSET_DIR) + "/img/" + icon + ".png";
+      list.push_back({e, true});
+    }
+    p.set_static_entries(list);
+  });
+  if (!d) GTEST_SKIP() << "no OpenGL ES display here: " << error;
+  m.e.global<plat::Promo>().answer("SPromo");
+  ASSERT_TRUE(m.game.step_until([&] { return m.e.exists<static_promo_panel>(); }, 120));
+  spromo_flag* tab = m.e.first<spromo_flag>();
+  m.tap(tab->x + 30, tab->y);
+  m.game.step(60);
+  ASSERT_TRUE(tab->show);
+  EXPECT_EQ(m.e.count<static_promo_btn>(), 4);
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px;
+  shot(*d, "spromo_open.png", w, h, px);
+  const static_promo_panel* panel = m.e.first<static_promo_panel>();
+  // The panel's cream inside, left of the icons.
+  const auto inside = at(px, w, panel->left() + 6, (panel->top() + panel->bottom()) / 2);
+  EXPECT_GT(inside[0] + inside[1], 400) << "the panel";
 }
 
 }  // namespace

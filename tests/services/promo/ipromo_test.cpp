@@ -17,6 +17,7 @@
 #include "services/promo/ipromo_new.h"
 #include "services/promo/ipromo_old.h"
 #include "services/promo/ipromo_util.h"
+#include "services/promo/static_promo_panel.h"
 #include "shell/dialogs/no_internet.h"
 #include "shell/services_globals.h"
 #include "shell/sound/snd.h"
@@ -314,18 +315,9 @@ TEST(IpromoOld, ATapOnTheIconOpensItUnlessAnAd) {
   }
 }
 
-}  // namespace
-
-// A stand-in of the static promo panel, found by name as the old controller looks for it.
-namespace {
-class static_promo_panel : public plat::Instance {
-  OBJECT(static_promo_panel, plat::Instance)
-};
-
 TEST(IpromoOld, NoTabWhileAStaticPromoPanelIsUpAndEmptyPromoWaitsThePause) {
   {
     OldMenu o;
-    plat::TypeRegistry::get().add(static_promo_panel::static_type());
     o.e.create<static_promo_panel>(0, 0, 0);
     service(o.e).answer("IPromo");
     o.m.game.step(800);
