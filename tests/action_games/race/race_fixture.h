@@ -88,6 +88,22 @@ struct RaceTest : ::testing::Test {
   }
 
   race_control* ctrl() { return e->first<race_control>(); }
+  // The bear stands at x and does not ride on.
+  void still_bear(double x) {
+    race_bear* b = bear();
+    b->x = x;
+    b->move = 0;
+    b->rise = false;
+  }
+  // The camera stays at this corner (the bear no longer moves it).
+  void set_camera(double cx, double cy) {
+    race_bear* b = bear();
+    b->camTrace = 0;
+    b->cam_x = cx;
+    b->cam_y = cy;
+    race_globals().cam0x = cx;
+    race_globals().cam0y = cy;
+  }
   race_bear* bear() { return e->first<race_bear>(); }
   std::vector<race_road*> pieces() {
     std::vector<race_road*> out = game->all<race_road>();
