@@ -68,6 +68,7 @@ struct RaceTest : ::testing::Test {
       auto& g = static_cast<plat::RecordingGraphics&>(e->gfx());
       g.add_image("spr_button_back", 100, 100, 2, 50, 50);
       g.add_image("spr_finish", 32, 64, 1, 0, 0);
+      g.add_image("spr_mask", 1, 1, 1, 1, 1);
     }
     game->start("room_start");
     game->step_until([&] { return e->room_name() != "room_start"; }, 3000);

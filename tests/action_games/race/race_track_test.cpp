@@ -250,6 +250,7 @@ struct RaceHint : RaceTest {
     still_bear(-100000);
     race_control* c = ctrl();
     c->col_arr = {3};
+    e->destroy_all<race_btn_mask>();  // the test's own button stands in for the fan
     button = e->create<race_btn>(900, 480, -20, [](race_btn& b) { b.color = 3; });
   }
 };
