@@ -1,7 +1,14 @@
 #pragma once
-// The bear on its bike (depth -10), created 200 units left of the controller.
-// The road, the scenery and the controller read its x; the ride itself comes
-// with the bear's own work.
+// The bear on its bike (depth -10, the built-in skeleton `spr_bear`), created 200 units
+// left of the controller. It rides the road to the right at up to 15 units per frame,
+// moves the camera and publishes its corner (`cam0x`, `cam0y`, the view's origin).
+//
+// Every frame: speed, move, take-off, camera, the two road probes, the state's work.
+// States: 0 ride, 1 air, 12 brake (the finish).
+// Custom event 0: the bump of a barrier passed without its colour: rolled back, up to 10
+// bottles lost.
+#include <string>
+
 #include "platform/runtime/instance.h"
 
 class race_bear : public plat::Instance {
@@ -9,5 +16,46 @@ class race_bear : public plat::Instance {
 
  public:
   static constexpr double kDepth = -10;
-  int color = 0;  // race colour of the headlight
+  static constexpr double kCruise = 15;
+  static constexpr double kBumpSpeed = -24;
+  static constexpr int kMaxLost = 10;
+  static constexpr double kProbe = 50;  // probes this far ahead of and behind the bear
+
+  ~race_bear() override;
+  void on_create() override;
+  void on_step() override;
+  void on_user_event(int n) override;
+  void on_animation_end() override;
+  void on_room_end() override;
+  void on_destroy() override;
+
+  // Sets the headlight's colour and its image on the slot "attachment_1".
+  void set_color(int c);
+
+  double move = 0;
+  bool rise = true;
+  int state = 0;
+  int color = 0;
+  int headlight = -1;
+  double jump_imp = 0;
+  int jump_delay = 0;
+  double ximp = 0, xdump = 0.5;
+  double f0x = 0, f0y = 0, f1x = 0, f1y = 0;  // road points ahead of and behind the bear
+  double center = 0;
+  int count_eated_food = 0;
+  int anim_count = 0;
+  double camTrace = 0.4, cam_yoffset = -80;
+  double cam_x = 0, cam_y = 0;  // the camera's top-left corner
+  int bike_rides_snd = -1;
+
+ private:
+  void follow_camera();
+  void probe();
+  void ride();
+  void turn_towards(double target);
+  void stop_engine();
+  void start_engine();
 };
+
+// The skin the bear wears for the outfit kept in the outfit map: "" keeps the default.
+std::string race_outfit_skin();

@@ -1,5 +1,6 @@
 #include "action_games/race/race_control.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,11 +18,13 @@
 #include "action_games/race/race_road.h"
 #include "platform/runtime/engine.h"
 #include "services/analytics/send_event.h"
+#include "shell/debug.h"
 #include "shell/game_over/create_game_over.h"
 #include "shell/globals.h"
 #include "shell/hints/hand_help.h"
 #include "shell/sound/snd.h"
 #include "shell/view/load_sprite.h"
+#include "shell/view/setup_view.h"
 
 namespace {
 
@@ -312,8 +315,45 @@ void race_control::lay_finish_segment() {
   plat += kFinishPieces;
 }
 
+std::vector<int> race_button_colours(int level, plat::Random& r) {
+  const int n = std::clamp(2 + (level - 1) / 2, 2, 4);
+  std::vector<int> list;
+  if (r.irandom(1) == 0) {
+    list = {0, 2};
+  } else {
+    list = {1};
+  }
+  list.push_back(r.irandom(1) == 0 ? 4 : 5);
+  list.push_back(3);
+  list.push_back(6);
+  list.erase(std::remove(list.begin(), list.end(), kRaceColours - level), list.end());
+  r.shuffle(list);
+  if (static_cast<int>(list.size()) < n) {
+    for (int c = 0; c < kRaceColours; ++c) {
+      if (std::find(list.begin(), list.end(), c) == list.end()) {
+        list.push_back(c);
+        ssd("Add color");
+        break;
+      }
+    }
+  }
+  if (static_cast<int>(list.size()) > n) list.resize(static_cast<size_t>(n));
+  return list;
+}
+
+void race_control::build_fan() {
+  plat::Engine& e = plat::eng();
+  col_arr = race_button_colours(level(), e.rng());
+  e.destroy_all<race_btn_mask>();
+  const ViewGlobals& v = view_globals();
+  race_btn_mask* fan = e.create<race_btn_mask>(v.view_width - 3, v.view_height - 3, race_btn_mask::kDepth,
+                                               [&](race_btn_mask& m) { m.col_arr = col_arr; });
+  fan->user_event(0);
+}
+
 void race_control::on_user_event(int n) {
   switch (n) {
+    case 3: build_fan(); break;
     case 1: lay_obstacle_segment(plat::eng().rng().choose(race_obstacle_types(level()))); break;
     case 2: lay_finish_segment(); break;
     default: break;

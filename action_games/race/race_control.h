@@ -13,6 +13,7 @@
 
 #include "action_games/race/race_scenery.h"
 #include "platform/runtime/instance.h"
+#include "platform/runtime/random.h"
 
 class race_road;
 
@@ -75,9 +76,13 @@ class race_control : public plat::Instance {
   void lay_finish_segment();
   void pick_target();
   void show_hint();
+  void build_fan();
   double height(std::int64_t g) const;
 };
 
+// The button colours of a level: 2 to 4 of the race colours, never the level's band
+// colour (7 - level); a missing colour is added with the debug line "Add color".
+std::vector<int> race_button_colours(int level, plat::Random& r);
 // The obstacle types a level lays, each at equal chance.
 std::vector<int> race_obstacle_types(int level);
 // Pieces of an obstacle segment of a type (0 barrier to 5 ramp).

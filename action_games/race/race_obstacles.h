@@ -1,29 +1,72 @@
 #pragma once
-// The six obstacles (depth -6) with their pieces. Each gets its race colour
-// `col` from the controller and then dresses itself in its custom event 0; a
-// lit lamp sets `active`.
+// The six obstacles (depth -6) with their pieces. Each gets its race colour `col` from
+// the controller and then dresses itself in its custom event 0; its lamp sets `active`.
+//
+// race_barrier: opens once active; reached while inactive (50 units before it) it bumps
+// the bear and opens. race_spring: active, it launches the bear 65 units before it and
+// lifts its panel 4 frames later.
 #include "platform/runtime/instance.h"
 
-#define RACE_OBSTACLE(NAME)                         \
-  class NAME : public plat::Instance {              \
-    OBJECT(NAME, plat::Instance)                    \
-                                                    \
-   public:                                          \
-    void on_user_event(int n) override { (void)n; } \
-    int col = 0;                                    \
-    bool active = false;                            \
-  };
-
-RACE_OBSTACLE(race_barrier)
-RACE_OBSTACLE(race_barrel)
-RACE_OBSTACLE(race_spring)
-RACE_OBSTACLE(race_fork)
-RACE_OBSTACLE(race_loop)
-RACE_OBSTACLE(race_ramp)
-
-#undef RACE_OBSTACLE
-
 constexpr double kRaceObstacleDepth = -6;
+
+class race_obstacle : public plat::Instance {
+  OBJECT(race_obstacle, plat::Instance)
+
+ public:
+  int col = 0;
+  bool active = false;
+};
+
+// Sets an obstacle's `active` (nothing for any other instance).
+void race_set_active(plat::Instance& inst, bool on);
+
+class race_barrier : public race_obstacle {
+  OBJECT(race_barrier, race_obstacle)
+
+ public:
+  static constexpr double kBumpAhead = 50;
+  void on_create() override;
+  void on_user_event(int n) override;
+  void on_step() override;
+  void on_animation_end() override;
+  void on_destroy() override;
+
+  plat::InstId front_id = plat::kNoInstance;  // the front plate over the bear
+};
+
+class race_barrel : public race_obstacle {
+  OBJECT(race_barrel, race_obstacle)
+};
+
+class race_spring : public race_obstacle {
+  OBJECT(race_spring, race_obstacle)
+
+ public:
+  static constexpr double kLaunchAhead = 65;
+  ~race_spring() override;
+  void on_create() override;
+  void on_user_event(int n) override;
+  void on_step() override;
+  void on_draw() override;
+
+  int delay = 0;                          // frames until the panel lifts
+  double run = 0;                         // the panel's lift, 0 to 1
+  int panel = -1;                         // its own panel image
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the panel's ends
+  double ang = 90;                        // the lift's direction, degrees
+};
+
+class race_fork : public race_obstacle {
+  OBJECT(race_fork, race_obstacle)
+};
+
+class race_loop : public race_obstacle {
+  OBJECT(race_loop, race_obstacle)
+};
+
+class race_ramp : public race_obstacle {
+  OBJECT(race_ramp, race_obstacle)
+};
 
 // A fragment of a burst barrel.
 class race_barrel_part : public plat::Instance {

@@ -68,6 +68,7 @@ struct RaceTest : ::testing::Test {
       auto& g = static_cast<plat::RecordingGraphics&>(e->gfx());
       g.add_image("spr_button_back", 100, 100, 2, 50, 50);
       g.add_image("spr_finish", 32, 64, 1, 0, 0);
+      g.add_image("spr_mask", 1, 1, 1, 1, 1);
     }
     game->start("room_start");
     game->step_until([&] { return e->room_name() != "room_start"; }, 3000);
@@ -88,6 +89,22 @@ struct RaceTest : ::testing::Test {
   }
 
   race_control* ctrl() { return e->first<race_control>(); }
+  // The bear stands at x and does not ride on.
+  void still_bear(double x) {
+    race_bear* b = bear();
+    b->x = x;
+    b->move = 0;
+    b->rise = false;
+  }
+  // The camera stays at this corner (the bear no longer moves it).
+  void set_camera(double cx, double cy) {
+    race_bear* b = bear();
+    b->camTrace = 0;
+    b->cam_x = cx;
+    b->cam_y = cy;
+    race_globals().cam0x = cx;
+    race_globals().cam0y = cy;
+  }
   race_bear* bear() { return e->first<race_bear>(); }
   std::vector<race_road*> pieces() {
     std::vector<race_road*> out = game->all<race_road>();

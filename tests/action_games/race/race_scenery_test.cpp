@@ -101,13 +101,13 @@ TEST_F(RaceScenery, DressingFollowsTheTypesRules) {
 }
 
 TEST_F(RaceScenery, ACloudDriftsOnTheScreenWhileTheCameraMoves) {
-  bear()->x = -100000;
+  still_bear(-100000);
+  set_camera(0, 0);
   race_cloud* cloud = game->all<race_cloud>()[5];
   game->step();
   RaceGlobals& r = race_globals();
   const double sx = cloud->x - r.cam0x, sy = cloud->y - r.cam0y;
-  r.cam0x += 300;
-  r.cam0y -= 50;
+  set_camera(300, -50);
   game->step();
   EXPECT_NEAR(cloud->x - r.cam0x, sx - cloud->spd, 1e-9);
   EXPECT_NEAR(cloud->y - r.cam0y, sy + 50 * (1 - cloud->ycof), 1e-9);
@@ -121,8 +121,10 @@ TEST_F(RaceScenery, CloudsAndHillsFallingBehindJumpAhead) {
   race_cloud* cloud = game->all<race_cloud>()[0];
   race_hill* hill = hills_of(0)[0];
   const double cloud_start = cloud->xstart, hill_start = hill->xstart;
+  set_camera(0, 0);
+  still_bear(0);
   game->step();
-  bear()->x = std::max(cloud->x + 541, hill->x + 1501);
+  still_bear(std::max(cloud->x + 541, hill->x + 1501));
   game->step();
   EXPECT_GE(cloud->xstart - cloud_start, 1600);
   EXPECT_LE(cloud->xstart - cloud_start, 1800);

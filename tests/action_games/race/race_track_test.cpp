@@ -21,7 +21,7 @@ struct RaceTrack : RaceTest {
   }
   // Keeps the road from extending itself: the bear far back, nothing falls
   // behind it.
-  void hold_still() { bear()->x = -100000; }
+  void hold_still() { still_bear(-100000); }
 };
 
 TEST_F(RaceTrack, EntersWithTheStartRunAndItsEvents) {
@@ -247,9 +247,10 @@ struct RaceHint : RaceTest {
   void start_with(const Visit& v) {
     boot();
     enter(v);
-    bear()->x = -100000;
+    still_bear(-100000);
     race_control* c = ctrl();
     c->col_arr = {3};
+    e->destroy_all<race_btn_mask>();  // the test's own button stands in for the fan
     button = e->create<race_btn>(900, 480, -20, [](race_btn& b) { b.color = 3; });
   }
 };
@@ -274,8 +275,7 @@ TEST_F(RaceHint, ThirtyFramesAfterTheFirstSegmentTheHandTapsTheTargetButton) {
   EXPECT_EQ(h->image_yscale, -1);
   EXPECT_TRUE(playing("en_bear_race_task2"));
   EXPECT_EQ(c->task_voice >= 0, true);
-  race_globals().cam0x = 150;
-  race_globals().cam0y = -40;
+  set_camera(150, -40);
   game->step();
   EXPECT_EQ(h->x, 1050);
   EXPECT_EQ(h->y, 440);
@@ -343,23 +343,23 @@ TEST_F(RaceHint, WithTheVoiceOffTheFirstObstacleComesAtTheSecondExtension) {
 TEST_F(RaceTrack, APieceHidesFarAheadAndGoesWithItsLoadFarBehind) {
   race_control* c = ctrl();
   c->col_arr = {0, 1};
-  bear()->x = -100000;
+  still_bear(-100000);
   c->lay_obstacle_segment(2);
   race_road* p = piece(12);  // the spring's piece
   ASSERT_NE(p, nullptr);
   const std::vector<plat::InstId> load = p->dest;
   ASSERT_GE(load.size(), 6u);
-  bear()->x = p->x - 1400;
+  still_bear(p->x - 1400);
   game->step();
   EXPECT_TRUE(p->visible) << "exactly 1400 ahead shows";
-  bear()->x = p->x - 1401;
+  still_bear(p->x - 1401);
   game->step();
   EXPECT_FALSE(p->visible);
-  bear()->x = p->x + 960;
+  still_bear(p->x + 960);
   game->step();
   ASSERT_EQ(piece(12), p);
   EXPECT_TRUE(p->visible);
-  bear()->x = p->x + 961;
+  still_bear(p->x + 961);
   game->step();
   EXPECT_EQ(piece(12), nullptr);
   for (plat::InstId id : load) EXPECT_FALSE(e->exists(id));
@@ -379,7 +379,7 @@ TEST(RaceGrass, EvenPiecesShowTheLeftHalfOddOnesTheRight) {
 }
 
 TEST_F(RaceTrack, APieceBuildsItsStripsAndDrawsOnlyWhatExists) {
-  bear()->x = 500;  // every piece of the start run within sight
+  still_bear(500);  // every piece of the start run within sight
   race_road* p = piece(3);
   EXPECT_GE(p->road_strip, 0);
   EXPECT_GE(p->grass_strip, 0);

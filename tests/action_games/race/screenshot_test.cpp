@@ -43,7 +43,7 @@ TEST_F(RaceTest, ScreenshotOfTheStart) {
   r.cam0x = b->x - v.w / 2 + 300;
   v.x = r.cam0x;
   view_globals().view_x = v.x;
-  game->step(3);
+  game->step(20);  // the buttons faded in
   ASSERT_TRUE(display->screenshot((dir / "race_finish_line.png").string(), error)) << error;
 }
 
