@@ -8,6 +8,7 @@
 #include "colour_games/g6/g6_register.h"
 #include "colour_games/g7/g7_register.h"
 #include "colour_games/g8/g8_register.h"
+#include "colour_games/gallery/gallery_register.h"
 #include "platform/runtime/engine.h"
 
 void register_colour_games(plat::Engine& engine) {
@@ -19,4 +20,5 @@ void register_colour_games(plat::Engine& engine) {
   register_g6(engine);
   register_g7(engine);
   register_g8(engine);
+  register_gallery(engine);
 }

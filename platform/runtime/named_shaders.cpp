@@ -59,6 +59,24 @@ void main() {
 }
 )";
 
+// Alpha fades from full at "top_end" to nothing at "top_start" (drawing units, y down),
+// on an eased curve: the gallery's thumbnails going up under its top band.
+const char* const kFadeTop = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_col;
+in vec2 v_pos;
+uniform sampler2D u_tex;
+uniform float top_start;
+uniform float top_end;
+out vec4 o_col;
+void main() {
+  vec4 c = texture(u_tex, v_uv) * v_col;
+  float a = top_end > top_start ? smoothstep(top_start, top_end, v_pos.y) : step(top_start, v_pos.y);
+  o_col = vec4(c.rgb, c.a * a);
+}
+)";
+
 }  // namespace
 
 const std::vector<NamedShader>& named_shaders() {
@@ -66,6 +84,7 @@ const std::vector<NamedShader>& named_shaders() {
       {"shd_rectCutOutSmooth", kRectCutOutSmooth},
       {"shd_desaturateL", kDesaturateL},
       {"shd_qb_blur", kQbBlur},
+      {"shd_fade_top", kFadeTop},
   };
   return all;
 }

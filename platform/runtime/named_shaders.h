@@ -9,6 +9,8 @@
 //   shd_desaturateL       draws in grey by luminance, alpha kept (a menu's greyed game).
 //   shd_qb_blur           blurs with taps "blur_lvl" texels apart, a texel being
 //                         "pixel_size" (1 / the texture's width in pixels).
+//   shd_fade_top          alpha 0 above "top_start", full below "top_end" (drawing
+//                         units, y down), eased between (the gallery's top band).
 #include <vector>
 
 namespace plat {
