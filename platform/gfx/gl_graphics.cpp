@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/files/files.h"
 #include "platform/gfx/gl_internal.h"
 #include "platform/runtime/named_shaders.h"
 #include "platform/runtime/engine.h"
@@ -42,6 +43,73 @@ std::vector<std::uint8_t> read_png(const std::string& path, int& w, int& h) {
 
 }  // namespace
 
+namespace {
+
+// An SDL stream that appends what is written to a string, so a PNG is encoded in memory.
+struct MemoryOut {
+  std::string* bytes;
+  Sint64 at = 0;
+};
+
+Sint64 mem_size(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<MemoryOut*>(rw->hidden.unknown.data1)->bytes->size()); }
+
+Sint64 mem_seek(SDL_RWops* rw, Sint64 offset, int whence) {
+  auto* m = static_cast<MemoryOut*>(rw->hidden.unknown.data1);
+  const Sint64 size = static_cast<Sint64>(m->bytes->size());
+  const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? m->at : size;
+  if (base + offset < 0) return -1;
+  m->at = base + offset;
+  return m->at;
+}
+
+size_t mem_read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+size_t mem_write(SDL_RWops* rw, const void* data, size_t size, size_t n) {
+  auto* m = static_cast<MemoryOut*>(rw->hidden.unknown.data1);
+  const size_t len = size * n;
+  if (m->bytes->size() < static_cast<size_t>(m->at) + len) m->bytes->resize(static_cast<size_t>(m->at) + len);
+  std::memcpy(m->bytes->data() + m->at, data, len);
+  m->at += static_cast<Sint64>(len);
+  return n;
+}
+
+int mem_close(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+}  // namespace
+
+bool encode_png(const std::vector<std::uint8_t>& px, int w, int h, std::string& out, std::string& error) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(px.data()), w, h, 32, w * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    error = SDL_GetError();
+    return false;
+  }
+  out.clear();
+  MemoryOut m{&out};
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    SDL_FreeSurface(s);
+    error = SDL_GetError();
+    return false;
+  }
+  rw->size = mem_size;
+  rw->seek = mem_seek;
+  rw->read = mem_read;
+  rw->write = mem_write;
+  rw->close = mem_close;
+  rw->hidden.unknown.data1 = &m;
+  const int rc = IMG_SavePNG_RW(s, rw, 1);
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    error = IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
 namespace gl {
 
 void log_line(const std::string& s) {
@@ -53,24 +121,11 @@ void log_line(const std::string& s) {
 }
 
 bool write_png(const std::string& path, std::vector<std::uint8_t>& px, int w, int h, std::string& error) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) {
-    error = SDL_GetError();
-    return false;
-  }
-  const std::string tmp = path + ".tmp";
-  int rc = IMG_SavePNG(s, tmp.c_str());
-  SDL_FreeSurface(s);
-  if (rc != 0) {
-    error = IMG_GetError();
-    std::remove(tmp.c_str());
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    error = ec.message();
-    std::remove(tmp.c_str());
+  std::string bytes;
+  if (!encode_png(px, w, h, bytes, error)) return false;
+  // Staged, synced and renamed: a kill mid-save leaves the old file whole.
+  if (!file_write(path, bytes)) {
+    error = "the file could not be written";
     return false;
   }
   return true;
@@ -292,6 +347,44 @@ void GlGraphics::load_pixels(int image, ImageInfo& info) const {
   place_pixels(image, px.data(), info.width, h, info.frames, false, true);
 }
 
+void GlGraphics::reupload(int image, const ImageInfo& info) const {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px = read_png(info.path, w, h);
+  if (px.empty() || w != info.width * info.frames || h != info.height) {
+    placed(gear());
+    placed_[image] = placed_[gear()];
+    placed_[image].own_texture = false;
+    return;
+  }
+  place_pixels(image, px.data(), info.width, h, info.frames, false, true);
+}
+
+void GlGraphics::flush_textures() {
+  if (!alive_) return;
+  flush();
+  for (auto it = placed_.begin(); it != placed_.end();) {
+    const ImageInfo* i = mutable_info(it->first);
+    if (i && !i->builtin) {
+      ++it;
+      continue;
+    }
+    if (it->second.own_texture) {
+      std::vector<GLuint> done;
+      for (GLuint t : it->second.tex) {
+        if (t && std::find(done.begin(), done.end(), t) == done.end()) {
+          glDeleteTextures(1, &t);
+          done.push_back(t);
+        }
+      }
+    }
+    it = placed_.erase(it);
+  }
+  for (GLuint t : pages_) glDeleteTextures(1, &t);
+  pages_.clear();
+  atlas_ = Atlas(atlas_.page_size());
+  batch_tex_ = 0;
+}
+
 const GlGraphics::Placed* GlGraphics::placed(int image) const {
   auto it = placed_.find(image);
   if (it != placed_.end()) return &it->second;
@@ -302,8 +395,14 @@ const GlGraphics::Placed* GlGraphics::placed(int image) const {
     return &placed_[image];
   }
   ImageInfo* i = mutable_info(image);
-  if (!i || i->pixels_loaded) return nullptr;
-  image_info(image);
+  if (!i) return nullptr;
+  if (i->pixels_loaded) {
+    if (!i->builtin || i->path.empty()) return nullptr;
+    // Flushed: the pixels come again from the file; the mask is kept as it was.
+    reupload(image, *i);
+  } else {
+    image_info(image);
+  }
   it = placed_.find(image);
   return it == placed_.end() ? nullptr : &it->second;
 }

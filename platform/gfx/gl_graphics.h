@@ -27,6 +27,9 @@
 
 namespace plat {
 
+// A PNG of w x h RGBA pixels (rows top first) encoded in memory; false with the reason.
+bool encode_png(const std::vector<std::uint8_t>& px, int w, int h, std::string& out, std::string& error);
+
 class GlGraphics : public Graphics {
  public:
   // `asset_dir` holds sprites.json; display size in pixels.
@@ -47,6 +50,8 @@ class GlGraphics : public Graphics {
   bool save_screen_png(const std::string& path, std::string& error);
   // RGBA pixels of a target, top row first; empty when it does not exist.
   std::vector<std::uint8_t> read_target(int target);
+  // Atlas pages held now.
+  int atlas_pages() const { return static_cast<int>(pages_.size()); }
   // Draw calls of the frame last ended.
   std::uint64_t frame_draw_calls() const { return frame_calls_; }
 
@@ -108,6 +113,7 @@ class GlGraphics : public Graphics {
   void draw_target_stretched(int target, double x, double y, double w, double h, Colour c, double alpha) override;
   bool save_target_png(int target, const std::string& path) override;
   void lose_targets() override;
+  void flush_textures() override;
 
   int add_shader(const std::string& name, const std::string& fragment, const std::string& vertex) override;
   int find_shader(const std::string& name) const override;
@@ -183,6 +189,8 @@ class GlGraphics : public Graphics {
                     bool atlas) const;
   GLuint make_texture(const std::uint8_t* rgba, int w, int h, bool smooth) const;
   void ensure_atlas_pages() const;
+  // A flushed built-in image's pixels placed again from its file.
+  void reupload(int image, const ImageInfo& info) const;
   int gear_for_failed(ImageInfo& info) const;
   void read_index(const std::string& asset_dir);
 

@@ -36,6 +36,7 @@ inline int frame_of(double frame, int frames) {
 
 void log_line(const std::string& s);
 // Writes through a temporary file so a crash never leaves half a PNG.
+// encode_png, then an atomic durable replacement of the file (plat::file_write).
 bool write_png(const std::string& path, std::vector<std::uint8_t>& px, int w, int h, std::string& error);
 // Points the batch vertex layout at `vbo`.
 void attrib_pointers(GLuint vbo);

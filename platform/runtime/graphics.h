@@ -218,6 +218,10 @@ class Graphics {
   virtual bool save_target_png(int target, const std::string& path) = 0;
   // Drops every target's contents, as a lost context does.
   virtual void lose_targets() = 0;
+  // Drops the textures of built-in images; each is uploaded again from its file when
+  // next drawn, its mask kept. Run-time images keep theirs. Backends without textures
+  // do nothing.
+  virtual void flush_textures() {}
 
   // --- Shaders: programs by name with uniforms by name. ---
   // GLSL ES 3.00 sources; an empty vertex source takes the default one, which passes

@@ -59,6 +59,24 @@ void main() {
 }
 )";
 
+// Alpha fades from full at "top_end" to nothing at "top_start" (drawing units, y down),
+// on an eased curve: the gallery's thumbnails going up under its top band.
+const char* const kFadeTop = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_col;
+in vec2 v_pos;
+uniform sampler2D u_tex;
+uniform float top_start;
+uniform float top_end;
+out vec4 o_col;
+void main() {
+  vec4 c = texture(u_tex, v_uv) * v_col;
+  float a = top_end > top_start ? smoothstep(top_start, top_end, v_pos.y) : step(top_start, v_pos.y);
+  o_col = vec4(c.rgb, c.a * a);
+}
+)";
+
 // Keeps what lies inside two rounded rectangles, each given by its centre
 // ("positionSprite", "positionSprite2"), its full size ("size", "size2") and corner
 // radius ("radius", "radius2"), in drawing units, the edge ramping over
@@ -105,6 +123,7 @@ const std::vector<NamedShader>& named_shaders() {
       {"shd_desaturateL", kDesaturateL},
       {"shd_qb_blur", kQbBlur},
       {"shd_round_rect_mask", kRoundRectMask},
+      {"shd_fade_top", kFadeTop},
   };
   return all;
 }

@@ -11,6 +11,8 @@
 //                         "pixel_size" (1 / the texture's width in pixels).
 //   shd_round_rect_mask   keeps what lies inside two rounded rectangles (the static promo's
 //                         panel box and icon box); uniforms in named_shaders.cpp.
+//   shd_fade_top          alpha 0 above "top_start", full below "top_end" (drawing
+//                         units, y down), eased between (the gallery's top band).
 #include <vector>
 
 namespace plat {

@@ -321,6 +321,9 @@ void analytics::first_entry(int game) {
 void analytics::on_room_end() {
   plat::Engine& e = plat::eng();
   const std::string room = e.room_name();
+  // The gallery button acts in the touch phase and the room change skips the rest of
+  // the frame: its exit is reported here, with the picture being left.
+  if (room == "room_g5") colouring_book_flags();
   if (is_game_room(e.room())) send_event("funnel", get_room_name(room), "end", minutes);
   send_event("user_flow", plat::num_text(session_counter), plat::num_text(room_session_counter), get_room_name(room),
              user_flow_timer);

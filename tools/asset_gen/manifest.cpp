@@ -240,6 +240,17 @@ ImageSpec read_image(const std::string& where, const std::string& name, const js
       fail(where, "\"origin\" is \"centre\" or [x, y] in pixels");
     }
   }
+  img.edge = static_cast<int>(number(where, v, "edge", 0, 1000, 0));
+  img.regions = flag(where, v, "regions");
+  if (v.contains("outline_cells")) {
+    img.outline_cells = per_frame<int>(where, v, "outline_cells", img.frames, [&](const json& n) {
+      if (!n.is_number_integer() || n.get<int>() < 1 || n.get<int>() > 400) fail(where, "a grid has 1 to 400 cells");
+      return n.get<int>();
+    });
+  }
+  if ((img.regions || !img.outline_cells.empty()) && !v.contains("colour"))
+    fail(where, "a region or outline layout needs \"colour\"");
+  if (img.regions && !img.outline_cells.empty()) fail(where, "\"regions\" and \"outline_cells\" exclude each other");
   if (v.contains("label") && v["label"].is_array()) {
     img.frame_labels = per_frame<std::string>(where, v, "label", img.frames, [&](const json& l) {
       if (!l.is_string()) fail(where, "a label is a text");
@@ -566,6 +577,15 @@ void read_manifest(const nlohmann::json& doc, const std::string& origin, Manifes
     into.curves.push_back({name, v});
     claim(where, into.curves.back().output_path());
   }
+}
+
+GridCell grid_cell(int k, int n, int w, int h) {
+  const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(std::max(1, n)))));
+  const int rows = (std::max(1, n) + cols - 1) / cols;
+  const int side = 8, top = std::min(28, h / 6);
+  const int iw = w - 2 * side, ih = h - top - side;
+  const int c = k % cols, r = k / cols;
+  return {side + iw * c / cols, top + ih * r / rows, side + iw * (c + 1) / cols, top + ih * (r + 1) / rows};
 }
 
 }  // namespace asset_gen

@@ -41,6 +41,15 @@ struct PictureLayer {
   double pulse = 0;         // scale swings by this share, once over the strip
 };
 
+// Cell k of a grid of n cells laid over a w x h frame: ceil(sqrt(n)) columns, rows as
+// needed, inside a margin (a wider band at the top). Pixels [x0, x1) x [y0, y1).
+struct GridCell {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+GridCell grid_cell(int k, int n, int w, int h);
+// The clear pixels round each region cell, under the outline's borders.
+inline constexpr int kGridGap = 3;
+
 // A name without "/" is a built-in asset listed in the index ("spr_banner"); a name with "/"
 // is a file path under the asset dir that the game opens itself ("sd/bg/3.png").
 bool is_built_in_name(const std::string& name);
@@ -62,11 +71,17 @@ struct ImageSpec {
   std::vector<Rgba> palette;  // optional colours of the scene or the wheel's slices
   double turn = 0;            // the wheel's degrees over the strip
   bool ad_mark = false;       // "Ad" in the corner of filled frames: a stand-in advert
+  int edge = 0;               // a `frame`'s width in pixels; 0: 8 % of its smaller side
   std::optional<Rgba> border;  // an edge in this colour round a filled rounded rectangle
   // Convex outlines in frame pixels, for the polygon and grain shapes; their union is the shape.
   std::vector<std::vector<std::pair<double, double>>> polygons;
   std::string label;          // drawn on every frame, with the frame number when there are several
   std::vector<std::string> frame_labels;  // one per frame, drawn as written; empty: `label`
+  // Region layout: frame k of n fills cell k of the grid of n cells (grid_cell) in `colours`.
+  bool regions = false;
+  // Outline layout: frame f draws the borders of a grid of outline_cells[f] cells in
+  // `colours`, with the number f + 1 in its top band.
+  std::vector<int> outline_cells;
 
   // Whether the frame shows a picture or a painting, which never carries a label.
   bool pictured(int frame) const {

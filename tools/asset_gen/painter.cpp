@@ -26,7 +26,8 @@ bool in_round_rect(double x, double y, double x0, double y0, double x1, double y
 }
 
 // Whether the point (x, y) of a w × h frame lies inside the shape.
-bool inside(Shape shape, double x, double y, double w, double h) {
+// `edge`: a frame's width in pixels, 0 for 8 % of the smaller side.
+bool inside(Shape shape, double x, double y, double w, double h, double edge = 0) {
   double small = std::min(w, h);
   switch (shape) {
     case Shape::rect:
@@ -40,7 +41,7 @@ bool inside(Shape shape, double x, double y, double w, double h) {
       return dx * dx + dy * dy <= 1;
     }
     case Shape::frame: {
-      double r = small * 0.2, t = std::max(2.0, small * 0.08);
+      double t = edge > 0 ? edge : std::max(2.0, small * 0.08), r = edge > 0 ? edge * 1.5 : small * 0.2;
       return in_round_rect(x, y, 0, 0, w, h, r) && !in_round_rect(x, y, t, t, w - t, h - t, std::max(0.0, r - t));
     }
     case Shape::arrow: {
@@ -104,12 +105,12 @@ void fill_polygons(Canvas& c, const ImageSpec& spec, Rgba col, bool grain) {
 }
 
 // Fills the frame; each pixel's alpha is the share of its four sample points inside.
-void fill_shape(Canvas& c, Shape shape, Rgba col) {
+void fill_shape(Canvas& c, Shape shape, Rgba col, double edge = 0) {
   for (int py = 0; py < c.h; ++py)
     for (int px = 0; px < c.w; ++px) {
       int hits = 0;
       for (double oy : {0.25, 0.75})
-        for (double ox : {0.25, 0.75}) hits += inside(shape, px + ox, py + oy, c.w, c.h);
+        for (double ox : {0.25, 0.75}) hits += inside(shape, px + ox, py + oy, c.w, c.h, edge);
       if (hits) c.over(px, py, col, hits / 4.f);
     }
 }
@@ -397,7 +398,7 @@ Canvas Painter::paint_frame(const ImageSpec& spec, int f) {
   } else if (shape == Shape::polygon || shape == Shape::grain) {
     fill_polygons(c, spec, spec.colours[f], shape == Shape::grain);
   } else if (shape != Shape::none) {
-    fill_shape(c, shape, spec.colours[f]);
+    fill_shape(c, shape, spec.colours[f], spec.edge);
     if (spec.border && shape == Shape::round_rect) fill_border(c, *spec.border);
   } else if (!spec.layers[f].empty() && !has_emoji()) {
     // Without the emoji font a picture falls back to a tile in its colour.
@@ -406,6 +407,22 @@ Canvas Painter::paint_frame(const ImageSpec& spec, int f) {
   }
   if (has_emoji())
     for (const auto& l : spec.layers[f]) draw_layer(c, spec, l, f);
+  if (spec.regions) {
+    const GridCell g = grid_cell(f, spec.frames, c.w, c.h);
+    for (int y = g.y0 + kGridGap; y < g.y1 - kGridGap; ++y)
+      for (int x = g.x0 + kGridGap; x < g.x1 - kGridGap; ++x) c.over(x, y, spec.colours[f], 1);
+  } else if (!spec.outline_cells.empty()) {
+    // Each cell's border covers the clear gap round its region exactly.
+    const int n = spec.outline_cells[f];
+    for (int k = 0; k < n; ++k) {
+      const GridCell g = grid_cell(k, n, c.w, c.h);
+      for (int y = g.y0; y < g.y1; ++y)
+        for (int x = g.x0; x < g.x1; ++x) {
+          const bool inner = x >= g.x0 + kGridGap && x < g.x1 - kGridGap && y >= g.y0 + kGridGap && y < g.y1 - kGridGap;
+          if (!inner) c.over(x, y, spec.colours[f], 1);
+        }
+    }
+  }
   return c;
 }
 
@@ -447,6 +464,14 @@ void Painter::write(SDL_Surface* strip, SDL_Rect box, const std::string& text, S
 }
 
 void Painter::draw_label(SDL_Surface* strip, int frame_x, const ImageSpec& spec, int frame) {
+  if (!spec.outline_cells.empty() && !fonts_.all_labels) {
+    // The page number, small, in the band above the grid.
+    const Rgba ink = spec.colours[frame];
+    const int band = std::min(28, spec.height / 6);
+    write(strip, SDL_Rect{frame_x + 8, 0, 48, band}, std::to_string(frame + 1), SDL_Color{ink.r, ink.g, ink.b, 255},
+          std::max(8, band - 6));
+    return;
+  }
   std::string text = spec.label;
   if (fonts_.all_labels) {
     text = spec.name;

@@ -149,19 +149,21 @@ TEST(MenuNew, APressShrinksAboutTheBaseLineWithoutAClickAndTheReleaseGoesToTheGa
   EXPECT_EQ(playing_btn_sounds(), 1);
   EXPECT_EQ(e.room_name(), "room_g4");
 
-  // The colouring book is image 6; image 5 feeds the animals.
+  // The colouring book is image 6; image 5 feeds the animals. The book says its start
+  // voice for the flag the menu set, and takes the flag back.
   struct Case {
     int row;
     std::string room;
-    double say_paint;
+    bool start_voice;
   };
-  for (const Case& c : {Case{5, "room_g5", 1}, Case{4, "room_g6", 0}}) {
+  for (const Case& c : {Case{5, "room_g5", true}, Case{4, "room_g6", false}}) {
     SCOPED_TRACE(c.room);
     e.room_goto("room_menu_new");
     m.game.step(2);
     shell_globals().say_paint = 0;
     m.tap(m.button(c.row));
-    EXPECT_EQ(shell_globals().say_paint, c.say_paint);
+    EXPECT_EQ(shell_globals().say_paint, 0);
+    EXPECT_EQ(game_audio().is_playing(sound_named("en_g5_start_lets_color")), c.start_voice);
     EXPECT_EQ(e.room_name(), c.room);
   }
 }

@@ -385,13 +385,15 @@ TEST(MenuOld, ATapOnAGameSoundsPressesAndGoesToItsRoom) {
   EXPECT_EQ(playing_btn_sounds(), 1);
   EXPECT_FALSE(game_audio().is_playing(sound_named("snd_click"))) << "the click is stopped at once";
 
-  // The colouring book sets its voice's flag before the room changes.
+  // The colouring book's voice flag is set before the room changes; the book says its
+  // start voice and takes the flag back.
   e.room_goto("room_menu_old");
   m.game.step(2);
   shell_globals().say_paint = 0;
   m.tap(m.button(5));
-  EXPECT_EQ(shell_globals().say_paint, 1);
   EXPECT_EQ(e.room_name(), "room_g5");
+  EXPECT_EQ(shell_globals().say_paint, 0);
+  EXPECT_TRUE(game_audio().is_playing(sound_named("en_g5_start_lets_color")));
 }
 
 TEST(MenuOld, MusicFollowsBothSwitchesAndIsNotRestarted) {

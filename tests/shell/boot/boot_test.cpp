@@ -253,10 +253,10 @@ TEST(BootControllers, EachExistsOnceInOrderAtItsDepth) {
       {"bg", 1000},                {"Mediation", 100},   {"SPromo", 100},
       {"button_back", -2000},
   };
+  // The colouring book's own pieces (its picture, its gallery button) go with the room.
   std::vector<std::pair<std::string, double>> seen;
   b.game->engine().with<plat::Instance>([&](plat::Instance& i) {
-    EXPECT_TRUE(i.persistent) << i.object_name();
-    seen.emplace_back(i.object_name(), i.depth);
+    if (i.persistent) seen.emplace_back(i.object_name(), i.depth);
   });
   EXPECT_EQ(seen, expected);
   EXPECT_TRUE(b.game->find<variable>()->mt_global);

@@ -1,0 +1,3 @@
+#pragma once
+// Builds the palette and the picture `col_numb` (the room's creation runs it).
+void g5_restart();
