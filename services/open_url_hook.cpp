@@ -1,5 +1,5 @@
 #include "services/open_url_hook.h"
 
-#include "shell/debug.h"
+#include "platform/device/device.h"
 
-void hook_open_url(const std::string& address) { sd("open url: " + address); }
+void hook_open_url(const std::string& address) { plat::open_url(address); }

@@ -1,6 +1,6 @@
 #pragma once
-// Where the services open a web address. Until the web-address opener is plugged in it
-// writes "open url: " + the address to the debug log and opens nothing.
+// Where the services open a web address: the device's opener (plat::open_url), which
+// opens only http and https addresses and, headless, records and logs them.
 #include <string>
 
 void hook_open_url(const std::string& address);
