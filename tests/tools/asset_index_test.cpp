@@ -92,8 +92,9 @@ TEST(AssetIndex, FilledStandInsShowEachFrameInItsColour) {
       if (img.pictured(f) || shape == asset_gen::Shape::none || shape == asset_gen::Shape::frame ||
           shape == asset_gen::Shape::arrow)
         continue;
-      // Above the label, inside every filled shape.
-      EXPECT_EQ(pixel(px, w, f * img.width + img.width / 2, img.height / 5), img.colours[f]) << "frame " << f;
+      // Above the label, inside every filled shape; below the word "Ad" of a stand-in advert.
+      const int y = img.ad_mark ? img.height * 4 / 5 : img.height / 5;
+      EXPECT_EQ(pixel(px, w, f * img.width + img.width / 2, y), img.colours[f]) << "frame " << f;
     }
   }
 }
