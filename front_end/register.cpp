@@ -5,6 +5,7 @@
 #include "front_end/menu_music.h"
 #include "front_end/menu_new/menu_new_register.h"
 #include "front_end/menu_old/menu_old_register.h"
+#include "front_end/outfit/outfit_register.h"
 #include "front_end/language/language_register.h"
 #include "front_end/packs/progress_bar.h"
 #include "front_end/parent_corner/parent_corner_register.h"
@@ -22,4 +23,5 @@ void register_front_end(plat::Engine &engine) {
   register_language(engine);
   register_parent_corner(engine);
   register_roadmap(engine);
+  register_outfit(engine);
 }

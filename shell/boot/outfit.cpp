@@ -1,7 +1,11 @@
 #include "shell/boot/outfit.h"
 
+#include <array>
 #include <string>
 
+#include "platform/files/json_file.h"
+#include "platform/files/files.h"
+#include "shell/debug.h"
 #include "shell/globals.h"
 
 std::optional<int> outfit_index() {
@@ -20,4 +24,18 @@ std::optional<int> outfit_index() {
   }
   if (index < 0 || index > 5) return std::nullopt;
   return index;
+}
+
+int outfit_skin_number(int index) {
+  static constexpr std::array<int, 6> kTable = {5, 2, 4, 6, 3, 1};
+  return index >= 0 && index < static_cast<int>(kTable.size()) ? kTable[index] : 0;
+}
+
+bool save_outfit(int index) {
+  plat::Json& map = shell_globals().pombly_skin_map;
+  if (!map.is_object()) map = plat::Json::object();
+  map["skin"] = index;
+  if (plat::protected_map_save(plat::data_path("outfit_skin.dat"), map)) return true;
+  sd("outfit: outfit_skin.dat could not be written; the outfit is kept for this run");
+  return false;
 }

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "platform/device/device.h"
 #include "platform/files/files.h"
 #include "platform/runtime/engine.h"
+#include "platform/runtime/settings.h"
 #include "platform/video/video_player.h"
 #include "services/promo/qb_btn.h"
 #include "services/promo/qb_promo_control.h"
@@ -320,6 +322,20 @@ TEST_F(QbPromoTest, InstallOpensTheStorePageAndLeavesInTheSameStep) {
   ASSERT_TRUE(game.step_until([&] { return game.has_debug_line("open url: https://example.org/colouring"); }, 12));
   EXPECT_TRUE(at_menu()) << "in the same step";
   EXPECT_EQ(menu_music_resumed, 1);
+  ASSERT_FALSE(plat::opened_urls().empty());
+  EXPECT_EQ(plat::opened_urls().back(), "https://example.org/colouring");
+
+  // A refused address, or none, opens nothing and still leaves.
+  for (const char* page : {"ftp://example.org/colouring", ""}) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(e.global<plat::Settings>().load_text(std::string("[promo]\ncolouring_app_page = ") + page + "\n"));
+    const size_t opened = plat::opened_urls().size();
+    c = playing();
+    c->user_event(4);
+    game.step();
+    EXPECT_TRUE(at_menu());
+    EXPECT_EQ(plat::opened_urls().size(), opened);
+  }
 }
 
 TEST_F(QbPromoTest, LeavingFreesTheStillAndClosesTheVideo) {
