@@ -72,7 +72,7 @@ void short_colour_slots(plat::Instance& inst, const std::string& prefix_or_name,
   }
 }
 
-void short_hold_outcome(plat::Instance& inst, const std::string& animation) {
+void short_hold_outcome(plat::Instance& inst, const std::string& animation, int from_end) {
   plat::SkeletonState* s = plat::skeletons().state(inst);
   if (!s) {
     inst.image_speed = 0;
@@ -80,5 +80,5 @@ void short_hold_outcome(plat::Instance& inst, const std::string& animation) {
   }
   if (s->animation() != animation) s->set_animation(animation);
   const int frames = s->frame_count(animation);
-  plat::skeletons().stop_on_frame(inst, frames > 0 ? frames - 1 : 0);
+  plat::skeletons().stop_on_frame(inst, frames >= from_end ? frames - from_end : 0);
 }
