@@ -29,3 +29,7 @@ void short_colour_slots(plat::Instance& inst, const std::string& prefix_or_name,
 // the runtime reports the end once track 0 has wrapped to its start, so "stops on its
 // current frame" means the last frame.
 void short_hold_outcome(plat::Instance& inst, const std::string& animation, int from_end = 1);
+
+// The shorts' background music (the voice the room background started) at a gain, at
+// once; nothing while it does not play.
+void short_music_gain(double gain);

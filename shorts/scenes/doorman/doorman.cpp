@@ -32,14 +32,6 @@ void buttons_touch(bool on) {
   plat::eng().with<short_choice_btn>([on](short_choice_btn& b) { b.mt_enable = on; });
 }
 
-short_choice_btn* button(bool yes) {
-  short_choice_btn* found = nullptr;
-  plat::eng().with<short_choice_btn>([&](short_choice_btn& b) {
-    if (b.correct == yes) found = &b;
-  });
-  return found;
-}
-
 }  // namespace
 
 // --- short_0_contr ---

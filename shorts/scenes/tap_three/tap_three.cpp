@@ -6,7 +6,6 @@
 #include "platform/audio/audio.h"
 #include "platform/runtime/engine.h"
 #include "shell/sound/snd.h"
-#include "shell/view/bg.h"
 #include "shell/view/load_sprite.h"
 #include "shorts/core/scene_helpers.h"
 #include "shorts/core/short_anim.h"
@@ -146,11 +145,6 @@ const TapScene* tap_scene(int scene) {
   static const std::map<int, TapScene> kRows = build();
   auto it = kRows.find(scene);
   return it == kRows.end() ? nullptr : &it->second;
-}
-
-void short_music_gain(double gain) {
-  const bg* b = plat::eng().first<bg>();
-  if (b && b->shorts_music >= 0) game_audio().set_gain(b->shorts_music, gain);
 }
 
 // --- short_tap_piece ---

@@ -144,7 +144,4 @@ SHORT_TAP_CONTR(16)
 SHORT_TAP_CONTR(17)
 #undef SHORT_TAP_CONTR
 
-// The music of the shorts' rooms at a gain (the bg's loop), when it plays.
-void short_music_gain(double gain);
-
 void register_short_tap_three(plat::Engine& engine);
