@@ -96,6 +96,22 @@ TEST_F(Doorman, PiecesStandInTheirPlacesAndColours) {
   EXPECT_DOUBLE_EQ(button(true)->x, g.g_x + 210 * s);
 }
 
+TEST(DoormanLauncher, FromTheLauncherThroughTheHintToTheEndBarAndNext) {
+  DoormanRoom d;
+  d.enter_from_launcher(0);
+  d.c = static_cast<short_0_contr*>(d.t.contr());
+  d.s = shorts_globals().g_scale;
+  d.t.open();
+  d.intro();
+  auto* hand = d.t.e().first<short_hand_help>();
+  ASSERT_TRUE(d.t.ads.game->step_until([&] { return hand->state == 1; }, 20 * 60)) << "the first hint";
+  for (int i = 0; i < 5; ++i) d.answer(d.person(i)->col == shorts_globals().short_color);
+  EXPECT_TRUE(d.c->finish_g);
+  EXPECT_EQ(d.c->f_koef, d.c->koef);
+  ASSERT_TRUE(d.t.close_and_wait());
+  EXPECT_NE(d.t.room(), short_room_name(0));
+}
+
 TEST(DoormanScore, AnswerSequences) {
   struct Case {
     std::vector<bool> queue;  // who wears the target

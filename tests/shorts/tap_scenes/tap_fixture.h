@@ -7,6 +7,7 @@
 
 #include "shell/sound/fsnd.h"
 #include "shell/sound/snd.h"
+#include "shorts/core/choose_color_game.h"
 #include "shorts/core/shorts_palette.h"
 #include "shorts/core/shorts_store.h"
 #include "shorts/scenes/tap_three/tap_three.h"
@@ -24,6 +25,17 @@ struct TapRoom {
     ShortsGlobals& sg = shorts_globals();
     sg.short_color = kShortsPalette[static_cast<std::size_t>(target)];
     sg.short_color_name = std::string(kShortsNameColors[static_cast<std::size_t>(target)]);
+    t.enter(scene);
+  }
+  // The launcher's pick from a store whose queue ends with the scene and whose entries
+  // are all introduced; then the room of the pick.
+  void enter_from_launcher(int scene) {
+    auto& g = static_cast<plat::RecordingGraphics&>(t.e().gfx());
+    g.add_image(short_tap_piece::kMask, 640, 640, 1, 320, 320);
+    for (plat::Json& e : shorts_colors()) e[color_entry::col_not_show] = 0;
+    shorts_globals().shorts_debug.reset();
+    games_list_shuff() = plat::Json::array({2, 5, scene});
+    ASSERT_EQ(choose_color_game(), scene);
     t.enter(scene);
   }
   // Past the introduction: the controller has armed its first idle hint.

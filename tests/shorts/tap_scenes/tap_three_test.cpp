@@ -51,6 +51,28 @@ struct TapScene3 : shorts_test::TapRoom {
   }
 };
 
+TEST(TapScenes, FromTheLauncherThroughTheHintToTheEndBarAndNext) {
+  for (int scene : kScenes) {
+    SCOPED_TRACE(scene);
+    TapScene3 k;
+    k.enter_from_launcher(scene);
+    k.c = static_cast<short_tap_contr*>(k.t.contr());
+    k.p = k.c->piece();
+    k.s = shorts_globals().g_scale;
+    ASSERT_TRUE(k.p);
+    k.t.open();
+    k.intro();
+    auto* hand = k.t.e().first<short_hand_help>();
+    ASSERT_TRUE(k.t.ads.game->step_until([&] { return hand->state == 1; }, 20 * 60)) << "the first hint";
+    EXPECT_EQ(k.p->choice_at(hand->x, hand->y), k.target_choice());
+    const auto [x, y] = k.centre(k.target_choice());
+    k.tap(x, y);
+    ASSERT_TRUE(k.t.ads.game->step_until([&] { return k.c->finish_g; }, 1200));
+    ASSERT_TRUE(k.t.close_and_wait());
+    EXPECT_NE(k.t.room(), short_room_name(scene)) << "next opens the following short";
+  }
+}
+
 TEST(TapScenes, PressPointsFindTheirChoices) {
   for (int scene : kScenes) {
     SCOPED_TRACE(scene);
