@@ -1,10 +1,13 @@
 // The tap-one-of-three scenes 10 and 13 to 17.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/skeleton/skeleton_library.h"
 #include "shell/view/bg.h"
+#include "shorts/core/short_btn_back.h"
+#include "shorts/debug/debug_shorts.h"
 #include "shorts/core/choose_color_game.h"
 #include "shorts/core/short_anim.h"
 #include "shorts/core/short_presenter.h"
@@ -70,6 +73,37 @@ TEST(TapScenes, FromTheLauncherThroughTheHintToTheEndBarAndNext) {
     ASSERT_TRUE(k.t.ads.game->step_until([&] { return k.c->finish_g; }, 1200));
     ASSERT_TRUE(k.t.close_and_wait());
     EXPECT_NE(k.t.room(), short_room_name(scene)) << "next opens the following short";
+  }
+}
+
+TEST(TapScenes, OpenedByTheirDebugButtonsWithTheChosenTarget) {
+  for (int scene : {0, 10, 13, 14, 15, 16, 17}) {
+    SCOPED_TRACE(scene);
+    shorts_test::TapRoom k;
+    auto& g = static_cast<plat::RecordingGraphics&>(k.t.e().gfx());
+    g.add_image(short_tap_piece::kMask, 640, 640, 1, 320, 320);
+    g.add_image(btn_debug::kImage, 110, 80, 1, 55, 40);
+    g.add_image(debug_shorts_col::kImage, 72, 72, 1, 36, 36);
+    g.add_image(debug_btn_col::kImage, 76, 76, 1, 38, 38);
+    g.add_image(short_btn_back::kImage, 100, 100, 1, 50, 50);
+    shorts_globals().shorts_debug = true;
+    shorts_globals().short_color = kShortsPurple;
+    shorts_globals().short_color_name = "purple";
+    k.t.ads.go(kDebugRoom);
+    k.t.step();
+    btn_debug* b = nullptr;
+    k.t.e().with<btn_debug>([&](btn_debug& i) {
+      if (i.rm_num == scene) b = &i;
+    });
+    ASSERT_TRUE(b);
+    k.tap(b->x, b->y);
+    ASSERT_TRUE(k.t.ads.game->step_until([&] { return k.t.room() == short_room_name(scene); }, 60));
+    k.t.step();
+    short_contr* c = k.t.contr();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->scene(), scene);
+    const auto& list = c->colors_list;
+    EXPECT_EQ(std::count(list.begin(), list.end(), kShortsPurple), scene == 0 ? 2 : 1);
   }
 }
 
