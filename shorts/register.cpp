@@ -4,12 +4,16 @@
 #include "shorts/core/shorts_rooms.h"
 #include "shorts/debug/debug_shorts.h"
 #include "shorts/launcher/btn_g15.h"
+#include "shorts/scenes/doorman/doorman.h"
 #include "shorts/scenes/drag_one/drag_one.h"
+#include "shorts/scenes/tap_three/tap_three.h"
 
 void register_shorts(plat::Engine& engine) {
   register_shorts_core(engine);
   register_shorts_debug(engine);
   register_shorts_drag_one(engine);
+  register_short_doorman(engine);
+  register_short_tap_three(engine);
   // The old menu's grid finds its buttons by name.
   plat::TypeRegistry::get().add(btn_g15::static_type());
 }

@@ -7,6 +7,8 @@
 #include "platform/paths/path_follow.h"
 #include "platform/runtime/engine.h"
 #include "platform/skeleton/skeleton_library.h"
+#include "shell/sound/snd.h"
+#include "shell/view/bg.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ void short_colour_slots(plat::Instance& inst, const std::string& prefix_or_name,
   }
 }
 
-void short_hold_outcome(plat::Instance& inst, const std::string& animation) {
+void short_hold_outcome(plat::Instance& inst, const std::string& animation, int from_end) {
   plat::SkeletonState* s = plat::skeletons().state(inst);
   if (!s) {
     inst.image_speed = 0;
@@ -80,5 +82,10 @@ void short_hold_outcome(plat::Instance& inst, const std::string& animation) {
   }
   if (s->animation() != animation) s->set_animation(animation);
   const int frames = s->frame_count(animation);
-  plat::skeletons().stop_on_frame(inst, frames > 0 ? frames - 1 : 0);
+  plat::skeletons().stop_on_frame(inst, frames >= from_end ? frames - from_end : 0);
+}
+
+void short_music_gain(double gain) {
+  const bg* b = plat::eng().first<bg>();
+  if (b && b->shorts_music >= 0) game_audio().set_gain(b->shorts_music, gain);
 }

@@ -25,6 +25,11 @@ void short_fly(plat::Instance& inst, double x, double y, double speed, double po
 void short_colour_slots(plat::Instance& inst, const std::string& prefix_or_name, plat::Colour colour,
                         bool exact = false);
 
-// Holds the piece on the last frame of `animation`: the runtime reports the end once
-// track 0 has wrapped to its start, so "stops on its current frame" means this frame.
-void short_hold_outcome(plat::Instance& inst, const std::string& animation);
+// Holds the piece on the last frame of `animation` (`from_end` 1; 2 the one before it):
+// the runtime reports the end once track 0 has wrapped to its start, so "stops on its
+// current frame" means the last frame.
+void short_hold_outcome(plat::Instance& inst, const std::string& animation, int from_end = 1);
+
+// The shorts' background music (the voice the room background started) at a gain, at
+// once; nothing while it does not play.
+void short_music_gain(double gain);

@@ -114,25 +114,19 @@ struct ShortsSceneHooks {
     OBJECT(short_##N##_contr, short_contr)         \
   };
 
-SHORT_SCENE_CONTR(0)
 SHORT_SCENE_CONTR(2)
 SHORT_SCENE_CONTR(3)
 SHORT_SCENE_CONTR(4)
 SHORT_SCENE_CONTR(8)
 SHORT_SCENE_CONTR(9)
-SHORT_SCENE_CONTR(10)
 SHORT_SCENE_CONTR(11)
 SHORT_SCENE_CONTR(12)
-SHORT_SCENE_CONTR(13)
-SHORT_SCENE_CONTR(14)
-SHORT_SCENE_CONTR(15)
-SHORT_SCENE_CONTR(16)
-SHORT_SCENE_CONTR(17)
 SHORT_SCENE_CONTR(18)
 
 #undef SHORT_SCENE_CONTR
 
-// Scenes 5, 6 and 19 have their own controllers (shorts/scenes/drag_one).
+// Scenes 5, 6 and 19 have their own controllers (shorts/scenes/drag_one), scene 0 its
+// own (shorts/scenes/doorman), scenes 10 and 13 to 17 theirs (shorts/scenes/tap_three).
 
 // The duck scene: its own pool comes back with the introduction.
 class short_1_contr : public short_contr {

@@ -29,10 +29,7 @@ bool in_room(int scene) { return plat::eng().room_name() == "rm_short_" + std::t
 double sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // The gain of the shorts' music loop now; nothing when it is not playing.
-void music_gain(double gain) {
-  const bg* b = plat::eng().first<bg>();
-  if (b && b->shorts_music >= 0) game_audio().set_gain(b->shorts_music, gain);
-}
+void music_gain(double gain) { short_music_gain(gain); }
 
 // Step 2 of every cue: the bear comes in on a random edge.
 void call_bear(bool talking) {
