@@ -22,6 +22,7 @@
 #include "colour_games/g5/g5_globals.h"
 #include "colour_games/g5/parts.h"
 #include "colour_games/g5/picture.h"
+#include "bench/bench_game.h"
 #include "platform/app/app.h"
 #include "platform/files/files.h"
 #include "platform/files/ini_file.h"
@@ -61,40 +62,14 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  const fs::path data = fs::temp_directory_path() / ("colours-bench-g5-" + std::to_string(getpid()));
-  fs::create_directories(data);
-  std::ofstream(data / "lang_new.ini") << "[main]\nlang=en\nnew_lang=0\n";
-  std::ofstream(data / "first_start.txt") << "kek";
-
-  plat::RunConfig rc;
-  rc.headless = true;
-  rc.data_dir = data.string();
-  rc.asset_dir = COLOURS_BENCH_ASSET_DIR;
-  rc.device_language = "en";
-  plat::EngineConfig ec;
-  ec.seeded = true;
-  ec.seed = 1;
-  ec.frame_clock = true;
-  ec.display_w = 1024;
-  ec.display_h = 575;
-  plat::Engine engine(ec);
-  plat::setup_engine(engine, rc);
-  std::unique_ptr<plat::Display> display = plat::make_display();
-  plat::DisplayOptions dopt;
-  dopt.headless = true;
-  dopt.width = 1024;
-  dopt.height = 575;
+  BenchGame game;
   std::string error;
-  if (!display->open(dopt, error)) {
+  if (!start_bench_game("g5", 1024, 575, game, error)) {
     std::fprintf(stderr, "bench_g5_tap: %s\n", error.c_str());
     return 1;
   }
-  plat::use_graphics(engine, display->graphics());
-  register_game(engine);
-  engine.start("room_start");
-  for (int n = 0; n < 60 * 30 && engine.room_name() == "room_start"; ++n) engine.frame();
+  plat::Engine& engine = *game.engine;
+  run_bench_boot(engine);
   shell_globals().col_numb = 2;
   services_globals().ad = 0;
   engine.room_goto("room_g5");
@@ -147,6 +122,6 @@ int main(int argc, char** argv) {
   std::printf("  PNG renamed, folder synced                   %8.2f\n", median(commit));
   std::printf("  work before the syncs (render+read+encode)   %8.2f\n", before_syncs);
   std::error_code gone;
-  fs::remove_all(data, gone);
+  fs::remove_all(game.data, gone);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "colour_games/gallery/gal_color_item.h"
+#include "bench/bench_game.h"
 #include "platform/app/app.h"
 #include "platform/files/files.h"
 #include "platform/gfx/gl_graphics.h"
@@ -40,40 +41,14 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  const fs::path data = fs::temp_directory_path() / ("colours-bench-gallery-" + std::to_string(getpid()));
-  fs::create_directories(data);
-  std::ofstream(data / "lang_new.ini") << "[main]\nlang=en\nnew_lang=0\n";
-  std::ofstream(data / "first_start.txt") << "kek";
-
-  plat::RunConfig rc;
-  rc.headless = true;
-  rc.data_dir = data.string();
-  rc.asset_dir = COLOURS_BENCH_ASSET_DIR;
-  rc.device_language = "en";
-  plat::EngineConfig ec;
-  ec.seeded = true;
-  ec.seed = 1;
-  ec.frame_clock = true;
-  ec.display_w = 1024;
-  ec.display_h = 575;
-  plat::Engine engine(ec);
-  plat::setup_engine(engine, rc);
-  std::unique_ptr<plat::Display> display = plat::make_display();
-  plat::DisplayOptions dopt;
-  dopt.headless = true;
-  dopt.width = 1024;
-  dopt.height = 575;
+  BenchGame game;
   std::string error;
-  if (!display->open(dopt, error)) {
+  if (!start_bench_game("gallery", 1024, 575, game, error)) {
     std::fprintf(stderr, "bench_gallery_open: %s\n", error.c_str());
     return 1;
   }
-  plat::use_graphics(engine, display->graphics());
-  register_game(engine);
-  engine.start("room_start");
-  for (int n = 0; n < 60 * 30 && engine.room_name() == "room_start"; ++n) engine.frame();
+  plat::Engine& engine = *game.engine;
+  run_bench_boot(engine);
   services_globals().ad = 0;
 
   // Twenty painted pictures of many colours, as the colouring book saves them.
@@ -115,6 +90,6 @@ int main(int argc, char** argv) {
       "%.1f ms, worst %.1f ms\n",
       runs, ms[ms.size() / 2], ms.back());
   std::error_code ec2;
-  fs::remove_all(data, ec2);
+  fs::remove_all(game.data, ec2);
   return 0;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_game.h"
 #include "platform/app/app.h"
 #include "platform/runtime/display.h"
 #include "platform/runtime/engine.h"
@@ -197,45 +198,18 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-
-  const fs::path data = fs::temp_directory_path() / ("colours-bench-rooms-" + std::to_string(getpid()));
-  fs::create_directories(data);
-  std::ofstream(data / "lang_new.ini") << "[main]\nlang=en\nnew_lang=0\n";
-  std::ofstream(data / "first_start.txt") << "kek";
-
-  plat::RunConfig rc;
-  rc.headless = true;
-  rc.data_dir = data.string();
-  rc.asset_dir = COLOURS_BENCH_ASSET_DIR;
-  rc.device_language = "en";
-  plat::EngineConfig ec;
-  ec.seeded = true;
-  ec.seed = 1;
-  ec.frame_clock = true;
-  ec.display_w = kW;
-  ec.display_h = kH;
-  plat::Engine engine(ec);
-  plat::setup_engine(engine, rc);
-  std::unique_ptr<plat::Display> display = plat::make_display();
-  plat::DisplayOptions dopt;
-  dopt.headless = true;
-  dopt.width = kW;
-  dopt.height = kH;
+  BenchGame game;
   std::string error;
-  if (!display->open(dopt, error)) {
+  if (!start_bench_game("rooms", kW, kH, game, error)) {
     std::fprintf(stderr, "bench_rooms: %s\n", error.c_str());
     return 1;
   }
-  plat::use_graphics(engine, display->graphics());
-  register_game(engine);
-  engine.start(kFirstRoom);
+  plat::Engine& engine = *game.engine;
 
   std::vector<Row> rows;
   // The start room is measured as the boot runs through it.
   if (only.empty() || only == kFirstRoom) rows.push_back(measure(engine, kFirstRoom, 60 * 30, false));
-  for (int n = 0; n < 60 * 30 && engine.room_name() == kFirstRoom; ++n) engine.frame();
+  run_bench_boot(engine);
   if (engine.room_name() == kFirstRoom) {
     std::fprintf(stderr, "bench_rooms: the boot did not leave the start room\n");
     return 1;
@@ -289,6 +263,6 @@ int main(int argc, char** argv) {
                 r.mpix, r.raw_ms, r.frames, r.note.c_str());
   }
   std::error_code rm;
-  fs::remove_all(data, rm);
+  fs::remove_all(game.data, rm);
   return 0;
 }
