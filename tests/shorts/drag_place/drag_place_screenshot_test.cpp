@@ -80,6 +80,10 @@ TEST(DragPlaceScreenshot, TheBirdOverTheMiddleNest) {
   b->y = middle->y - 70 * shorts_globals().g_scale;
   s.game.step(2);
   s.shot("short_3_bird_over_nest.png");
+  // Half over the stage's left edge: the soft clip shows.
+  b->x = shorts_globals().g_x - 320 * shorts_globals().g_scale;
+  s.game.step(2);
+  s.shot("short_3_bird_at_edge.png");
 }
 
 TEST(DragPlaceScreenshot, TheCatAndItsCups) {
