@@ -12,9 +12,11 @@
 #include "platform/skeleton/skeleton_library.h"
 #include "shell/sound/snd.h"
 #include "shorts/core/shorts_globals.h"
+#include "shorts/core/shorts_store.h"
 #include "shorts/core/shorts_palette.h"
 #include "shorts/core/shorts_panel_btns.h"
 #include "shorts/debug/debug_shorts.h"
+#include "shorts/launcher/btn_g15.h"
 #include "shorts/scenes/drag_place/drag_place.h"
 #include "tests/shorts/core/scene_fixture.h"
 
@@ -384,15 +386,70 @@ TEST(DragPlacePillow, TheHintsSlideGoesOutAndBackAndAPressStopsIt) {
   d.release();
 }
 
-// --- Both, from the debug room ---
+// --- Both, from the debug room and from the launcher ---
+
+// The test pictures of the scenes' pieces, which the recording graphics does not know.
+int add_scene_images(SceneTest& t) {
+  auto& gfx = static_cast<plat::RecordingGraphics&>(t.e().gfx());
+  gfx.add_image("spr_short_3_mask", 120, 80, 1, 60, 40);
+  return gfx.add_image("test_pillow", 160, 80, 1, 80, 40);
+}
+
+// From the room's opening through the intro, the task and the first hint 12 s later to
+// the right place, the outcome, the end bar and the next short.
+void play_through(SceneTest& t, int scene, int pillow) {
+  const ShortsGlobals& g = shorts_globals();
+  const int target = g.short_color;
+  short_contr* c = t.contr();
+  if (auto* p = t.e().first<short_18_pillow>()) p->sprite_index = pillow;
+  t.open();
+  short_hand_help* hand = t.e().first<short_hand_help>();
+  ASSERT_TRUE(t.ads.game->step_until([&] { return hand->state == 0 && hand->help_snd == c->intro_voice(); }, 10));
+  drag* piece = scene == 3 ? static_cast<drag*>(t.e().first<short_3_bird>()) : t.e().first<short_18_pillow>();
+  ASSERT_TRUE(t.ads.game->step_until([&] { return piece->mt_enable; }, 4000));
+  EXPECT_EQ(c->alarm[10], 12 * 60);
+  t.step(12 * 60);
+  EXPECT_EQ(hand->help_snd, c->hint_voice());
+  EXPECT_EQ(hand->state, scene == 3 ? 2 : 1);
+  // The right place.
+  double gx = 0, gy = 0;
+  if (scene == 3) {
+    t.e().with<short_3_nest>([&](short_3_nest& n) {
+      if (n.col == target) {
+        gx = n.x;
+        gy = plat::mask_box(n)->top;
+      }
+    });
+  } else {
+    auto* p = static_cast<short_18_pillow*>(piece);
+    const int cp = t.e().first<short_18_cat>()->correct_p;
+    ASSERT_GE(cp, 1);
+    gx = p->cup_x(cp);
+    gy = p->y;
+  }
+  t.ads.game->press_room(0, piece->x, piece->y);
+  t.step();
+  ASSERT_TRUE(piece->md);
+  t.ads.game->move_room(0, gx, gy);
+  t.step();
+  piece->md_x += gx - piece->x;
+  piece->md_y += gy - piece->y;
+  t.step();
+  t.ads.game->release_room(0, gx, gy);
+  ASSERT_TRUE(t.ads.game->step_until([&] { return c->finish_g; }, 900));
+  EXPECT_DOUBLE_EQ(c->f_koef, 0.7);
+  EXPECT_TRUE(t.e().first<shorts_panel_btns>()->game_finish);
+  ASSERT_TRUE(t.close_and_wait());
+  t.step();
+  EXPECT_GE(short_room_scene(t.room()), 0) << t.room();
+  EXPECT_NE(t.room(), short_room_name(scene));
+}
 
 TEST(DragPlaceScenes, FromTheDebugRoomThroughTheHintToTheOutcomeAndNext) {
   for (int scene : {3, 18}) {
     SCOPED_TRACE("scene " + std::to_string(scene));
     SceneTest t{"", true, {}, false};
-    auto& gfx = static_cast<plat::RecordingGraphics&>(t.e().gfx());
-    gfx.add_image("spr_short_3_mask", 120, 80, 1, 60, 40);
-    const int pillow = gfx.add_image("test_pillow", 160, 80, 1, 80, 40);
+    const int pillow = add_scene_images(t);
     t.ads.go(kDebugRoom);
     ASSERT_EQ(t.room(), kDebugRoom);
     t.step();
@@ -407,47 +464,36 @@ TEST(DragPlaceScenes, FromTheDebugRoomThroughTheHintToTheOutcomeAndNext) {
     b->user_event(15);
     t.step();
     ASSERT_EQ(t.room(), short_room_name(scene));
-    short_contr* c = t.contr();
-    if (auto* p = t.e().first<short_18_pillow>()) p->sprite_index = pillow;
-    t.open();
-    short_hand_help* hand = t.e().first<short_hand_help>();
-    ASSERT_TRUE(t.ads.game->step_until([&] { return hand->state == 0 && hand->help_snd == c->intro_voice(); }, 10));
-    drag* piece = scene == 3 ? static_cast<drag*>(t.e().first<short_3_bird>()) : t.e().first<short_18_pillow>();
-    ASSERT_TRUE(t.ads.game->step_until([&] { return piece->mt_enable; }, 4000));
-    EXPECT_EQ(c->alarm[10], 12 * 60);
-    t.step(12 * 60);
-    EXPECT_EQ(hand->help_snd, c->hint_voice());
-    EXPECT_EQ(hand->state, scene == 3 ? 2 : 1);
-    // The right place.
-    double gx = 0, gy = 0;
-    if (scene == 3) {
-      t.e().with<short_3_nest>([&](short_3_nest& n) {
-        if (n.col == kShortsGreen) {
-          gx = n.x;
-          gy = plat::mask_box(n)->top;
-        }
-      });
-    } else {
-      auto* p = static_cast<short_18_pillow*>(piece);
-      const int cp = t.e().first<short_18_cat>()->correct_p;
-      gx = p->cup_x(cp);
-      gy = p->y;
+    play_through(t, scene, pillow);
+  }
+}
+
+TEST(DragPlaceScenes, FromTheLauncherWithTheSceneLastInTheQueue) {
+  for (int scene : {3, 18}) {
+    SCOPED_TRACE("scene " + std::to_string(scene));
+    SceneTest t{"", true, {}, false};
+    const int pillow = add_scene_images(t);
+    // Every colour introduced; the scene at the queue's end, where the pick takes it.
+    // A target excluded from the scene skips it: a new store and pick then.
+    btn_g15* b = nullptr;
+    for (int tries = 0; tries < 20 && (!b || b->short_num != scene); ++tries) {
+      if (b) t.e().destroy(b);
+      shorts_store_create();
+      for (plat::Json& entry : shorts_colors()) entry[color_entry::col_not_show] = 0;
+      plat::Json queue = plat::Json::array();
+      for (int n = 0; n < 20; ++n) {
+        if (n != 7 && n != scene) queue.push_back(n);
+      }
+      queue.push_back(scene);
+      games_list_shuff() = queue;
+      ASSERT_TRUE(shorts_store_save());
+      b = t.e().create<btn_g15>(0, 0, -8);
     }
-    t.ads.game->press_room(0, piece->x, piece->y);
+    ASSERT_EQ(b->short_num, scene);
+    b->user_event(15);
     t.step();
-    ASSERT_TRUE(piece->md);
-    t.ads.game->move_room(0, gx, gy);
-    t.step();
-    piece->md_x += gx - piece->x;
-    piece->md_y += gy - piece->y;
-    t.step();
-    t.ads.game->release_room(0, gx, gy);
-    ASSERT_TRUE(t.ads.game->step_until([&] { return c->finish_g; }, 900));
-    EXPECT_DOUBLE_EQ(c->f_koef, 0.7);
-    EXPECT_TRUE(t.e().first<shorts_panel_btns>()->game_finish);
-    ASSERT_TRUE(t.close_and_wait());
-    t.step();
-    EXPECT_GE(short_room_scene(t.room()), 0) << t.room();
+    ASSERT_EQ(t.room(), short_room_name(scene));
+    play_through(t, scene, pillow);
   }
 }
 
