@@ -6,6 +6,7 @@
 #include "shorts/launcher/btn_g15.h"
 #include "shorts/scenes/doorman/doorman.h"
 #include "shorts/scenes/drag_one/drag_one.h"
+#include "shorts/scenes/drag_place/drag_place.h"
 #include "shorts/scenes/tap_three/tap_three.h"
 
 void register_shorts(plat::Engine& engine) {
@@ -14,6 +15,7 @@ void register_shorts(plat::Engine& engine) {
   register_shorts_drag_one(engine);
   register_short_doorman(engine);
   register_short_tap_three(engine);
+  register_shorts_drag_place(engine);
   // The old menu's grid finds its buttons by name.
   plat::TypeRegistry::get().add(btn_g15::static_type());
 }

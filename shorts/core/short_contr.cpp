@@ -20,6 +20,7 @@
 #include "shorts/core/shorts_store.h"
 #include "shorts/scenes/doorman/doorman.h"
 #include "shorts/scenes/drag_one/drag_one.h"
+#include "shorts/scenes/drag_place/drag_place.h"
 #include "shorts/scenes/tap_three/tap_three.h"
 
 void (*ShortsSceneHooks::enable_short_1_pool)() = [] {};

@@ -15,6 +15,7 @@
 #include "shorts/core/shorts_panel_btns.h"
 #include "shorts/core/shorts_repeat_task_btn.h"
 #include "shorts/core/shorts_store.h"
+#include "shorts/scenes/drag_place/drag_place.h"
 #include "tests/shorts/core/ogg_voice.h"
 #include "tests/shorts/core/scene_fixture.h"
 
@@ -120,7 +121,7 @@ TEST(ShortContract, VariantATellsTheTaskArmsTheHintAndShowsTheButtonAfterTheTask
     tl.see("armed", c->alarm[10] > 0, e);
     tl.see("bear_free", bear_leaves(e), e);
     tl.see("button", btn->intro_fin, e);
-    if (hand->state == 1 && hand->help_snd == c->hint_voice()) {
+    if (hand->state == 2 && hand->help_snd == c->hint_voice()) {  // scene 3's hint is a drag cue
       ++hints;
       if (hints == 1) tl.see("hint", true, e);
       if (hints == 2) second_hint = e.frame_number();
@@ -203,7 +204,7 @@ TEST(ShortContract, TheFinishUpdatesOncePraisesAndLowersTheBar) {
   t.enter(3);
   short_contr* c = t.contr();
   t.open();
-  ASSERT_TRUE(t.ads.game->step_until([&] { return c->alarm[10] > 0; }, kLoop + 10));  // no voice files: one loop
+  ASSERT_TRUE(t.ads.game->step_until([&] { return c->alarm[10] > 0; }, 4000));  // after the shipped intro voice
   const std::size_t entry = static_cast<std::size_t>(shorts_entry_index(shorts_globals().short_color));
   auto progress = [&] { return shorts_colors()[entry][color_entry::col_learn_prog].get<double>(); };
   const double before = progress();
