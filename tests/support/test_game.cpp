@@ -59,6 +59,11 @@ TestGame::~TestGame() {
 
 void TestGame::start(const std::string& room) { engine_->start(room); }
 
+bool boot_to_menu(TestGame& game) {
+  game.start("room_start");
+  return game.step_until([&] { return game.engine().room_name() != "room_start"; }, 3000);
+}
+
 void TestGame::step(int n) {
   for (int i = 0; i < n; ++i) {
     engine_->frame();

@@ -31,6 +31,20 @@ inline TestGameOptions bare_options() {
   return o;
 }
 
+// Options for a returning English player, whom the boot takes from the logo straight to the
+// main menu; nothing is started, so a test can open the display it wants first.
+inline TestGameOptions returning_player_options(std::uint64_t seed = 1) {
+  TestGameOptions o;
+  o.seed = seed;
+  o.first_room.clear();
+  o.files = {{"lang_new.ini", "[main]\nlang=en\n"}, {"first_start.txt", "kek\n"}};
+  return o;
+}
+
+class TestGame;
+// Starts the boot and runs it until it has left the start room; false if it never did.
+bool boot_to_menu(TestGame& game);
+
 class TestGame {
  public:
   explicit TestGame(TestGameOptions opt = {});

@@ -22,7 +22,7 @@ TEST(RadioScreenshot, TunedWithItsNotesAndTheArrow) {
   auto display = test::open_gl_display(e, 1280, 720, error);
   if (!display) GTEST_SKIP() << "no OpenGL ES display here: " << error;
   plat::use_graphics(e, nullptr);
-  radiot::finish_boot(game);
+  test::boot_to_menu(game);
   shell_globals().current_mod = "en";
   shell_globals().voice = 0;
   services_globals().ad = 0;

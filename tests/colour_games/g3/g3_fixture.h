@@ -28,11 +28,8 @@ struct Visit {
 };
 
 inline std::unique_ptr<test::TestGame> booted_game(bool recording = true, std::uint64_t seed = 1) {
-  test::TestGameOptions o;
-  o.seed = seed;
+  test::TestGameOptions o = test::returning_player_options(seed);
   o.platform_ini = "[ads]\nload_delay_s = 0\n";
-  o.first_room.clear();
-  o.files = {{"lang_new.ini", "[main]\nlang=en\n"}, {"first_start.txt", "kek\n"}};
   auto game = std::make_unique<test::TestGame>(o);
   if (recording) {
     auto& g = static_cast<plat::RecordingGraphics&>(game->engine().gfx());
@@ -45,17 +42,12 @@ inline std::unique_ptr<test::TestGame> booted_game(bool recording = true, std::u
   return game;
 }
 
-inline void finish_boot(test::TestGame& game) {
-  game.start("room_start");
-  game.step_until([&] { return game.engine().room_name() != "room_start"; }, 3000);
-}
-
 struct G3Test : ::testing::Test {
   std::unique_ptr<test::TestGame> owned = booted_game();
   test::TestGame& game = *owned;
   plat::Engine& e = game.engine();
 
-  void SetUp() override { finish_boot(game); }
+  void SetUp() override { test::boot_to_menu(game); }
 
   // Enters room_g3 with the visit's settings and runs the frame that builds it.
   void enter(const Visit& v = {}) {

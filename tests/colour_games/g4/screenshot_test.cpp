@@ -34,7 +34,7 @@ TEST(G4Screenshot, ATaskAndTheSadFaceAfterAWrongPress) {
   std::string error;
   auto display = test::open_gl_display(e, 1024, 575, error);
   if (!display) GTEST_SKIP() << "no OpenGL ES display here: " << error;
-  g4::finish_boot(game);
+  test::boot_to_menu(game);
   shell_globals().current_mod = "en";
   shell_globals().voice = 0;
   services_globals().ad = 1;

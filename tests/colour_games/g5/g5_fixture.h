@@ -44,10 +44,7 @@ struct G5Test : ::testing::Test {
   void boot(std::uint64_t seed) {
     display.reset();
     owned.reset();
-    test::TestGameOptions o;
-    o.seed = seed;
-    o.first_room.clear();
-    o.files = {{"lang_new.ini", "[main]\nlang=en\n"}, {"first_start.txt", "kek\n"}};
+    test::TestGameOptions o = test::returning_player_options(seed);
     owned = std::make_unique<test::TestGame>(o);
     game = owned.get();
     e = &game->engine();
@@ -55,8 +52,7 @@ struct G5Test : ::testing::Test {
     display = test::open_gl_display(*e, 1024, 575, error);
     if (!display) GTEST_SKIP() << "no OpenGL ES display here: " << error;
     plat::use_graphics(*e, nullptr);
-    game->start("room_start");
-    ASSERT_TRUE(game->step_until([&] { return e->room_name() != "room_start"; }, 3000));
+    ASSERT_TRUE(test::boot_to_menu(*game));
   }
 
   void enter(const Visit& v = {}) {

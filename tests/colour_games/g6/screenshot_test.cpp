@@ -25,7 +25,7 @@ TEST(G6Screenshot, AFiveAppleTaskAndTheMeal) {
   if (!display) GTEST_SKIP() << "no OpenGL ES display here: " << error;
   // The display's backend animates and draws skeletons once the library drives it.
   plat::use_graphics(e, nullptr);
-  g6t::finish_boot(game);
+  test::boot_to_menu(game);
   shell_globals().current_mod = "en";
   shell_globals().voice = 0;
   services_globals().ad = 0;

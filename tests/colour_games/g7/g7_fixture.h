@@ -31,10 +31,7 @@ struct Visit {
 // backend draws; without one, the recording backend gets the back button's size.
 inline std::unique_ptr<test::TestGame> booted_game(bool recording = true, std::uint64_t seed = 1,
                                                    std::vector<std::pair<std::string, std::string>> files = {}) {
-  test::TestGameOptions o;
-  o.seed = seed;
-  o.first_room.clear();
-  o.files = {{"lang_new.ini", "[main]\nlang=en\n"}, {"first_start.txt", "kek\n"}};
+  test::TestGameOptions o = test::returning_player_options(seed);
   for (auto& f : files) o.files.push_back(std::move(f));
   auto game = std::make_unique<test::TestGame>(o);
   if (recording) {
@@ -42,11 +39,6 @@ inline std::unique_ptr<test::TestGame> booted_game(bool recording = true, std::u
     g.add_image("spr_button_back", 100, 100, 2, 50, 50);
   }
   return game;
-}
-
-inline void finish_boot(test::TestGame& game) {
-  game.start("room_start");
-  game.step_until([&] { return game.engine().room_name() != "room_start"; }, 3000);
 }
 
 // Enters room_g7 with the visit's settings and runs the frame that builds it.
@@ -70,7 +62,7 @@ struct G7Test : ::testing::Test {
   test::TestGame& game = *owned;
   plat::Engine& e = game.engine();
 
-  void SetUp() override { finish_boot(game); }
+  void SetUp() override { test::boot_to_menu(game); }
   void enter(const Visit& v = {}) { g7::enter(game, v); }
 
   banka* can() { return game.find<banka>(); }

@@ -442,7 +442,7 @@ TEST(G7Voices, WithoutTheStartVoiceTheFirstTaskSaysNoTargetAndTheSecondSaysItsOw
   }
   auto owned = g7::booted_game(true, 1, files);
   test::TestGame& game = *owned;
-  g7::finish_boot(game);
+  test::boot_to_menu(game);
   g7::enter(game, {"de", 1, 0});
   plat::Engine& e = game.engine();
   banka* b = e.first<banka>();

@@ -39,7 +39,7 @@ TEST(G7Screenshot, ATaskAHeldCanAWrongPourAndARightOne) {
   if (!display) GTEST_SKIP() << "no OpenGL ES display here: " << error;
   // The skeletons drawn by the display, as the game's own start loads them.
   plat::use_graphics(e, nullptr);
-  g7::finish_boot(game);
+  test::boot_to_menu(game);
   g7::enter(game, {"en", 0, 1});
   game.step(40);
 

@@ -47,10 +47,7 @@ struct G8Test : ::testing::Test {
   void SetUp() override { boot(1); }
 
   void boot(std::uint64_t seed) {
-    test::TestGameOptions o;
-    o.seed = seed;
-    o.first_room.clear();
-    o.files = {{"lang_new.ini", "[main]\nlang=en\n"}, {"first_start.txt", "kek\n"}};
+    test::TestGameOptions o = test::returning_player_options(seed);
     owned = std::make_unique<test::TestGame>(o);
     game = owned.get();
     e = &game->engine();
@@ -59,8 +56,7 @@ struct G8Test : ::testing::Test {
     if (!display) GTEST_SKIP() << "no OpenGL ES display here: " << error;
     // The app loads the built-in skeletons at start; the test harness does not.
     plat::use_graphics(*e, nullptr);  // the skeletons, as the app has them
-    game->start("room_start");
-    game->step_until([&] { return e->room_name() != "room_start"; }, 3000);
+    test::boot_to_menu(*game);
     // The pack as the downloader leaves it: its folder in the run's pack folder.
     const fs::path to = fs::path(plat::data_path("packs")) / "sd" / "g-8";
     fs::create_directories(to);

@@ -31,10 +31,7 @@ inline std::string painted_png(int rgb) {
 }
 
 inline std::unique_ptr<test::TestGame> booted(bool recording, std::uint64_t seed = 1) {
-  test::TestGameOptions o;
-  o.seed = seed;
-  o.first_room.clear();
-  o.files = {{"lang_new.ini", "[main]\nlang=en\n"}, {"first_start.txt", "kek\n"}};
+  test::TestGameOptions o = test::returning_player_options(seed);
   auto game = std::make_unique<test::TestGame>(o);
   if (recording) {
     auto& g = static_cast<plat::RecordingGraphics&>(game->engine().gfx());
@@ -50,18 +47,13 @@ inline std::unique_ptr<test::TestGame> booted(bool recording, std::uint64_t seed
   return game;
 }
 
-inline void finish_boot(test::TestGame& game) {
-  game.start("room_start");
-  game.step_until([&] { return game.engine().room_name() != "room_start"; }, 3000);
-}
-
 struct GalleryTest : ::testing::Test {
   std::unique_ptr<test::TestGame> owned = booted(true);
   test::TestGame& game = *owned;
   plat::Engine& e = game.engine();
 
   void SetUp() override {
-    finish_boot(game);
+    test::boot_to_menu(game);
     services_globals().ad = 0;
     shell_globals().current_mod = "en";
   }

@@ -25,7 +25,7 @@ TEST(GalleryScreenshot, PaintedOutlinedAndDamagedThumbnailsFadingUnderTheBand) {
   auto display = test::open_gl_display(e, 1024, 575, error);
   if (!display) GTEST_SKIP() << "no OpenGL ES display here: " << error;
   plat::use_graphics(e, nullptr);
-  gal::finish_boot(game);
+  test::boot_to_menu(game);
   services_globals().ad = 0;
   game.write_file("col0.png", gal::painted_png(0x0320FF));  // red
   game.write_file("col3.png", gal::painted_png(0xEC4C41));  // blue

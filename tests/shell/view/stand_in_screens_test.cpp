@@ -54,10 +54,8 @@ int coloured(const Shot& s) {
 }
 
 TEST(StandInScreens, LogoDialogNoticeAndBear) {
-  test::TestGameOptions opt;
-  opt.first_room.clear();  // started once the display is open
   // A returning English player goes from the logo straight to the main menu.
-  opt.files = {{"lang_new.ini", "[main]\nlang=en\n"}, {"first_start.txt", "kek\n"}};
+  test::TestGameOptions opt = test::returning_player_options();
   test::TestGame game{opt};
   plat::Engine& e = game.engine();
   std::string error;
