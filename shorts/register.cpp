@@ -4,6 +4,7 @@
 #include "shorts/core/shorts_rooms.h"
 #include "shorts/debug/debug_shorts.h"
 #include "shorts/launcher/btn_g15.h"
+#include "shorts/scenes/collect/collect.h"
 #include "shorts/scenes/doorman/doorman.h"
 #include "shorts/scenes/drag_one/drag_one.h"
 #include "shorts/scenes/drag_place/drag_place.h"
@@ -16,6 +17,7 @@ void register_shorts(plat::Engine& engine) {
   register_short_doorman(engine);
   register_short_tap_three(engine);
   register_shorts_drag_place(engine);
+  register_shorts_collect(engine);
   // The old menu's grid finds its buttons by name.
   plat::TypeRegistry::get().add(btn_g15::static_type());
 }

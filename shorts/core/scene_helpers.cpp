@@ -89,3 +89,35 @@ void short_music_gain(double gain) {
   const bg* b = plat::eng().first<bg>();
   if (b && b->shorts_music >= 0) game_audio().set_gain(b->shorts_music, gain);
 }
+
+void short_particle_type(plat::ParticleType& type, const ShortParticle& p) {
+  type.set_shape(p.shape);
+  type.set_size(p.size_min, p.size_max);
+  type.set_scale(1, 1);
+  const std::vector<plat::Colour>& c = p.colours;
+  if (c.size() >= 3) {
+    type.set_colour(c[0], c[1], c[2]);
+  } else if (c.size() == 2) {
+    type.set_colour(c[0], c[1]);
+  } else {
+    type.set_colour(c.empty() ? plat::kWhite : c[0]);
+  }
+  const std::vector<double>& a = p.alphas;
+  if (a.size() >= 3) {
+    type.set_alpha(a[0], a[1], a[2]);
+  } else if (a.size() == 2) {
+    type.set_alpha(a[0], a[1]);
+  } else {
+    type.set_alpha(a.empty() ? 1 : a[0]);
+  }
+  type.set_speed(p.speed_min, p.speed_max);
+  type.set_direction(0, 360);
+  type.set_gravity(0, 270);
+  type.set_orientation(0, 0);
+  type.set_life(p.life_min, p.life_max);
+  type.set_additive(false);
+}
+
+void short_emitter_square(plat::ParticleSystem& system, int emitter, double x, double y, double half) {
+  system.set_region(emitter, x - half, x + half, y - half, y + half);
+}

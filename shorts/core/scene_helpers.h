@@ -1,7 +1,9 @@
 #pragma once
 // Small routines every scene of the shorts uses, kept here so that no scene copies them.
 #include <string>
+#include <vector>
 
+#include "platform/particles/particles.h"
 #include "platform/runtime/graphics.h"
 #include "platform/runtime/instance.h"
 
@@ -33,3 +35,20 @@ void short_hold_outcome(plat::Instance& inst, const std::string& animation, int 
 // The shorts' background music (the voice the room background started) at a gain, at
 // once; nothing while it does not play.
 void short_music_gain(double gain);
+
+// A particle type of the shorts' bursts (sparkles, foam): a built-in shape, its sizes,
+// one to three colours over its life, its life in frames and its speed; it flies any
+// way (0 to 360 degrees) without gravity, at scale 1 and without turning, opaque unless
+// `alphas` gives one to three values, blended normally.
+struct ShortParticle {
+  plat::ParticleShape shape = plat::ParticleShape::Pixel;
+  double size_min = 1, size_max = 1;
+  std::vector<plat::Colour> colours{plat::kWhite};
+  int life_min = 10, life_max = 10;
+  double speed_min = 0, speed_max = 0;
+  std::vector<double> alphas;
+};
+void short_particle_type(plat::ParticleType& type, const ShortParticle& p);
+
+// The emitter's region: the square of ± `half` units round (x, y).
+void short_emitter_square(plat::ParticleSystem& system, int emitter, double x, double y, double half);

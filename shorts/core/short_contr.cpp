@@ -18,6 +18,7 @@
 #include "shorts/core/shorts_repeat_task_btn.h"
 #include "shorts/core/shorts_shutters.h"
 #include "shorts/core/shorts_store.h"
+#include "shorts/scenes/collect/collect.h"
 #include "shorts/scenes/doorman/doorman.h"
 #include "shorts/scenes/drag_one/drag_one.h"
 #include "shorts/scenes/drag_place/drag_place.h"
