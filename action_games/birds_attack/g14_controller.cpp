@@ -56,6 +56,7 @@ void g14_controller::on_create() {
   e.with<g14_bg>([&](g14_bg& b) { b.sprite_index = bg_; });
   plat::Audio& a = game_audio();
   for (std::size_t i = 0; i < sounds_.size(); ++i) {
+    if (sounds_[i] != plat::kNoSound) a.free_sound(sounds_[i]);
     const std::string path = plat::read_path(std::string("sd/birds_attack/sounds/") + kSoundFiles[i] + ".ogg");
     sounds_[i] = path.empty() ? plat::kNoSound : a.open_stream(path);
   }
@@ -129,9 +130,7 @@ void g14_controller::clear_trail() {
 double g14_controller::follow_bound() const {
   plat::Engine& e = plat::eng();
   double right = 0;
-  e.with<parentBlock>([&](parentBlock& b) {
-    if (auto box = plat::mask_box(b)) right = std::max(right, box->right);
-  });
+  e.with<parentBlock>([&](parentBlock& b) { right = std::max(right, b.right_edge()); });
   return std::clamp(std::max(right + 100, e.view().w), 0.0, kWorld);
 }
 
@@ -154,9 +153,7 @@ void g14_controller::on_timer(int n) {
     image_xscale = v.w;
     image_yscale = v.h;
     double right = 0;
-    e.with<parentBlock>([&](parentBlock& b) {
-      if (auto box = plat::mask_box(b)) right = std::max(right, box->right);
-    });
+    e.with<parentBlock>([&](parentBlock& b) { right = std::max(right, b.right_edge()); });
     do_not_follow_the_ball = right + 100 < v.x + v.w;
     max_camera_ball_follow_x = follow_bound();
   }

@@ -40,6 +40,7 @@ class g14_controller : public mtObj {
   // Plays one of the level's sounds (silent while the voice switch is off); -1 none.
   int play(G14Sound s, bool loop = false);
   void stop(G14Sound s);
+  plat::SoundId sound(G14Sound s) const { return sounds_[static_cast<std::size_t>(s)]; }
   // A ball hit a block of another colour: the tutorial's ladder of voices and hints.
   void wrong_hit();
   // The trail layer, made again when the platform lost it.

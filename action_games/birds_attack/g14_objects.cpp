@@ -64,6 +64,16 @@ bool parentBlock::make_body() {
   return true;
 }
 
+double parentBlock::right_edge() const {
+  // image_angle turns counter-clockwise on the screen, y down.
+  const double a = image_angle * 3.14159265358979323846 / 180;
+  double right = x;
+  for (const auto& poly : outline())
+    for (const plat::PhysPoint& p : poly)
+      right = std::max(right, x + (p.x * std::cos(a) + p.y * std::sin(a)) * image_xscale);
+  return right;
+}
+
 void parentBlock::on_create() {
   sprite_index = plat::eng().gfx().find_image(image_name());
   image_speed = 0;

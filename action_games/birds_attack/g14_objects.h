@@ -47,6 +47,8 @@ class parentBlock : public plat::Instance {
   virtual const char* image_name() const { return "sprBlock"; }
   // Gives the block its image and its body.
   bool make_body();
+  // The rightmost x of its outline as it stands turned.
+  double right_edge() const;
 };
 
 #define G14_SHAPE(NAME)                                                        \
