@@ -205,6 +205,13 @@ void flask::on_destroy() {
   c->alarm[0] = wait;
 }
 
+void g14_bg::on_draw() {
+  draw_self();
+  plat::Graphics& g = plat::eng().gfx();
+  const int cliff = g.find_image("spr_g14_cliff");
+  if (cliff >= 0) g.draw_image(cliff, 0, 0, 290);
+}
+
 void b2dTraj_collTester::on_create() {
   plat::FixtureDef d;
   d.sensor = true;

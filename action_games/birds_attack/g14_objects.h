@@ -106,6 +106,10 @@ class flask : public plat::Instance {
 
 class g14_bg : public plat::Instance {
   OBJECT(g14_bg, plat::Instance)
+
+ public:
+  // The sky, then the cliff the cannon stands on (its top at the launch floor's).
+  void on_draw() override;
 };
 
 // The trajectory predictor's sensor: no image, one static circle of radius 10.

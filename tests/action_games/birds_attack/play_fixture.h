@@ -9,12 +9,15 @@
 #include "action_games/birds_attack/g14_globals.h"
 #include "action_games/birds_attack/g14_objects.h"
 #include "action_games/birds_attack/g14_progress_bar.h"
+#include "platform/app/app.h"
 #include "platform/files/files.h"
+#include "platform/gfx/sdl_display.h"
 #include "platform/runtime/graphics.h"
 #include "platform/skeleton/skeleton_library.h"
 #include "shell/globals.h"
 #include "shell/sound/snd.h"
 #include "shell/sound/snd_controller.h"
+#include "tests/support/gl_display.h"
 #include "tests/support/test_game.h"
 
 namespace g14play {
@@ -24,21 +27,33 @@ struct Play {
   plat::Engine* e = nullptr;
 
   // `record`: a level record for level `level` in a level file; empty: the built-in one.
-  explicit Play(int level, const std::string& record = "", int mode = 0, double colour_progress = 0) {
+  // With `gl`, on an offscreen OpenGL ES display of 1280 x 720 (`display` stays null
+  // when none can be had: the caller skips).
+  std::unique_ptr<plat::SdlDisplay> display;
+  std::string gl_error;
+
+  explicit Play(int level, const std::string& record = "", int mode = 0, double colour_progress = 0,
+                bool gl = false) {
     test::TestGameOptions o;
     o.files.push_back({"save.ini", "[birds_attack]\nmode = 0\ncur_level = " + std::to_string(level) +
                                        "\ncolor_progress = " + std::to_string(colour_progress) + "\n"});
     if (!record.empty()) o.files.push_back({"wingtoss.json", "{\"" + std::to_string(level) + "\":" + record + "}"});
     game = std::make_unique<test::TestGame>(o);
     e = &game->engine();
-    auto& gfx = static_cast<plat::RecordingGraphics&>(e->gfx());
-    for (int i = 0; i < 9; ++i) gfx.add_image("spr_flask_" + std::to_string(i), 48, 64, 1, 24, 32);
-    gfx.add_image("spr_button_back", 100, 100, 2, 50, 50);
-    gfx.add_image("spr_mask", 1, 1, 1, 1, 1);
-    gfx.add_image("spr_mask_scr", 1, 1, 1, 0, 0);
+    if (gl) {
+      display = test::open_gl_display(*e, 1280, 720, gl_error);
+      if (!display) return;
+      plat::use_graphics(*e, nullptr);
+    } else {
+      auto& gfx = static_cast<plat::RecordingGraphics&>(e->gfx());
+      for (int i = 0; i < 9; ++i) gfx.add_image("spr_flask_" + std::to_string(i), 48, 64, 1, 24, 32);
+      gfx.add_image("spr_button_back", 100, 100, 2, 50, 50);
+      gfx.add_image("spr_mask", 1, 1, 1, 1, 1);
+      gfx.add_image("spr_mask_scr", 1, 1, 1, 0, 0);
+    }
     game->start("room_start");
     game->step_until([&] { return e->room_name() != "room_start"; }, 3000);
-    plat::skeletons().load_builtins(e->gfx(), COLOURS_TEST_ASSET_DIR);
+    if (!gl) plat::skeletons().load_builtins(e->gfx(), COLOURS_TEST_ASSET_DIR);
     shell_globals().g14_json_mode = !record.empty();
     if (mode == 1) {
       // The shuffles, on this level first.
