@@ -1,9 +1,17 @@
 #include "action_games/birds_attack/g14_objects.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "action_games/birds_attack/g14_globals.h"
+#include "action_games/birds_attack/g14_progress_bar.h"
 #include "action_games/birds_attack/level_builder.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/graphics.h"
+#include "shell/hints/hint_globals.h"
+#include "shell/sound/snd.h"
+#include "shell/sound/snd_controller.h"
+#include "shell/view/setup_view.h"
 
 namespace {
 
@@ -56,6 +64,16 @@ bool parentBlock::make_body() {
   return true;
 }
 
+double parentBlock::right_edge() const {
+  // image_angle turns counter-clockwise on the screen, y down.
+  const double a = image_angle * 3.14159265358979323846 / 180;
+  double right = x;
+  for (const auto& poly : outline())
+    for (const plat::PhysPoint& p : poly)
+      right = std::max(right, x + (p.x * std::cos(a) + p.y * std::sin(a)) * image_xscale);
+  return right;
+}
+
 void parentBlock::on_create() {
   sprite_index = plat::eng().gfx().find_image(image_name());
   image_speed = 0;
@@ -66,6 +84,55 @@ void parentBlock::on_create() {
 
 void parentBlock::on_timer(int n) {
   if (n == 0) image_blend = g14_blend(color);
+}
+
+void parentBlock::on_step() {
+  if (lock > 0) --lock;
+  plat::Engine& e = plat::eng();
+  // Far below the room a block has left through the world's right end.
+  const double below = e.room() ? e.room()->height + 500.0 : 1075.0;
+  if (x <= view_globals().view_x || x >= g14_controller::kWorld || y > below) {
+    if (g14_controller* c = e.first<g14_controller>()) c->wrong_hit_count = 0;
+    e.destroy(this);
+  }
+}
+
+void parentBlock::on_collision(plat::Instance& other) {
+  plat::Engine& e = plat::eng();
+  g14_controller* c = e.first<g14_controller>();
+  const bool moved = std::abs(x - xprevious) > limit || std::abs(y - yprevious) > limit;
+  if (other.is<g14_floor>() || other.is<parentBlock>()) {
+    if (lock == 0 && moved && c) c->play(G14Sound::BlockImpact);
+    lock = lockTime;
+    return;
+  }
+  ball* b = dynamic_cast<ball*>(&other);
+  if (!b) return;
+  b->touch(1);
+  if (b->color != color) {
+    if (c && g14_tutorial()) c->wrong_hit();
+    e.destroy(b);
+    plat::set_body_velocity(*this, 0, 0);
+    plat::set_body_angular_velocity(*this, 0);
+    return;
+  }
+  if (lock == 0 && c) c->play(G14Sound::BlockImpact);
+  lock = lockTime;
+  if (c) c->wrong_hit_count = 0;
+  hint_globals().help = false;
+  e.destroy(this);
+}
+
+void parentBlock::on_destroy() {
+  plat::Engine& e = plat::eng();
+  g14_controller* c = e.first<g14_controller>();
+  if (!c) return;
+  // Each break turns its splinters its own way.
+  const double turn = (e.rng().irandom_range(0, 1) == 0 ? -1.0 : 1.0) * static_cast<double>(e.rng().irandom_range(1, 30));
+  c->shard.set_orientation(0, 359, turn);
+  c->shard.set_colour(g14_blend(color));
+  if (c->parts.exists()) c->parts.burst(c->shard, x, y, static_cast<int>(e.rng().irandom_range(8, 15)));
+  c->play(G14Sound::BlockBreak);
 }
 
 void parentBlock::on_draw() {
@@ -107,7 +174,43 @@ void g14_floor::on_timer(int n) {
   plat::add_box_fixture(*this, image_xscale, image_yscale, image_xscale / 2, image_yscale / 2, d);
 }
 
-void g14_controller::on_create() { create_level(); }
+void flask::on_step() {
+  if (x <= view_globals().view_x || x >= g14_controller::kWorld) plat::eng().destroy(this);
+}
+
+void flask::on_collision(plat::Instance& other) {
+  plat::Engine& e = plat::eng();
+  if (ball* b = dynamic_cast<ball*>(&other)) {
+    b->touch(2);
+    e.destroy(this);
+  } else if (other.is<g14_floor>() && e.room_name() != "room_g14_dev") {
+    e.destroy(this);
+  }
+}
+
+void flask::on_destroy() {
+  plat::Engine& e = plat::eng();
+  g14_controller* c = e.first<g14_controller>();
+  if (!c) return;
+  if (g14_progress_bar* bar = e.first<g14_progress_bar>()) bar->alarm[0] = 1;
+  c->play(G14Sound::Flask);
+  if (c->parts.exists()) c->parts.burst(c->puff, x, y, 4);
+  int wait = 1;
+  if (g14_tutorial()) {
+    const int voice = snd("en_colors_bird_attack_help_info_3");
+    if (snd_controller* q = e.first<snd_controller>()) q->g14_help_snd = voice;
+    // The level is won once the praise has been said.
+    if (voice >= 0 && game_audio().is_playing(voice)) wait = std::max(1, hold_frames(voice));
+  }
+  c->alarm[0] = wait;
+}
+
+void g14_bg::on_draw() {
+  draw_self();
+  plat::Graphics& g = plat::eng().gfx();
+  const int cliff = g.find_image("spr_g14_cliff");
+  if (cliff >= 0) g.draw_image(cliff, 0, 0, 290);
+}
 
 void b2dTraj_collTester::on_create() {
   plat::FixtureDef d;

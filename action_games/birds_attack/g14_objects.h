@@ -13,12 +13,14 @@
 //   scale the size), made in the frame after creation (timer 0); drawn only in
 //   the editor room.
 // flask: a target, a potion flask in the colour of its stage.
-// g14_controller, gun, g14_bg: the controller (its creation builds the level),
-// the
-//   cannon and the background; the play order fills them in.
+// g14_bg: the sky; the controller gives it its image. The controller (its creation
+//   builds the level) is in g14_controller.h, the cannon in gun.h, the ball in ball.h.
 #include <string>
 #include <vector>
 
+#include "action_games/birds_attack/ball.h"
+#include "action_games/birds_attack/g14_controller.h"
+#include "action_games/birds_attack/gun.h"
 #include "platform/physics/physics.h"
 #include "platform/runtime/instance.h"
 
@@ -26,11 +28,18 @@ class parentBlock : public plat::Instance {
   OBJECT(parentBlock, plat::Instance)
 
  public:
+  static constexpr int lockTime = 15;   // frames between two impact sounds
+  static constexpr double limit = 0.3;  // px moved in a frame that counts as an impact
+
   void on_create() override;
   void on_timer(int n) override;
+  void on_step() override;
+  void on_collision(plat::Instance& other) override;
+  void on_destroy() override;
   void on_draw() override;
 
   double color = -1;  // palette index; drawn #00FF00 outside 0 to 8
+  int lock = 0;       // frames left before the next impact sound
 
   // The shape's outline in room px about its origin: one or more convex
   // polygons.
@@ -38,6 +47,8 @@ class parentBlock : public plat::Instance {
   virtual const char* image_name() const { return "sprBlock"; }
   // Gives the block its image and its body.
   bool make_body();
+  // The rightmost x of its outline as it stands turned.
+  double right_edge() const;
 };
 
 #define G14_SHAPE(NAME)                                                        \
@@ -87,21 +98,18 @@ class flask : public plat::Instance {
 
  public:
   static constexpr double kScale = 0.8;
-};
 
-class g14_controller : public plat::Instance {
-  OBJECT(g14_controller, plat::Instance)
-
- public:
-  void on_create() override;
-};
-
-class gun : public plat::Instance {
-  OBJECT(gun, plat::Instance)
+  void on_step() override;
+  void on_collision(plat::Instance& other) override;
+  void on_destroy() override;
 };
 
 class g14_bg : public plat::Instance {
   OBJECT(g14_bg, plat::Instance)
+
+ public:
+  // The sky, then the cliff the cannon stands on (its top at the launch floor's).
+  void on_draw() override;
 };
 
 // The trajectory predictor's sensor: no image, one static circle of radius 10.

@@ -115,6 +115,22 @@ void main() {
 }
 )";
 
+// A sheen over a bar's fill: the drawn colour scaled by "coef".x, its alpha by
+// "coef".y, and lifted toward white by 1 - 1 / "coef".z.
+const char* const kTransparency = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_col;
+uniform sampler2D u_tex;
+uniform vec3 coef;
+out vec4 o_col;
+void main() {
+  vec4 c = texture(u_tex, v_uv) * v_col;
+  float lift = coef.z > 1.0 ? 1.0 - 1.0 / coef.z : 0.0;
+  o_col = vec4(mix(clamp(c.rgb * coef.x, 0.0, 1.0), vec3(1.0), lift), clamp(c.a * coef.y, 0.0, 1.0));
+}
+)";
+
 }  // namespace
 
 const std::vector<NamedShader>& named_shaders() {
@@ -124,6 +140,7 @@ const std::vector<NamedShader>& named_shaders() {
       {"shd_qb_blur", kQbBlur},
       {"shd_round_rect_mask", kRoundRectMask},
       {"shd_fade_top", kFadeTop},
+      {"shd_transparency", kTransparency},
   };
   return all;
 }

@@ -13,6 +13,8 @@
 //                         panel box and icon box); uniforms in named_shaders.cpp.
 //   shd_fade_top          alpha 0 above "top_start", full below "top_end" (drawing
 //                         units, y down), eased between (the gallery's top band).
+//   shd_transparency      a sheen: colour times "coef".x, alpha times "coef".y, lifted
+//                         toward white by 1 - 1 / "coef".z (the birds-attack bar).
 #include <vector>
 
 namespace plat {

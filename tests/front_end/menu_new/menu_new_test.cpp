@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "action_games/birds_attack/g14_globals.h"
 #include "front_end/gate/background_cap.h"
 #include "front_end/menu_music.h"
 #include "front_end/menu_old/block_everything.h"
@@ -354,6 +355,18 @@ TEST(MenuNew, TheGuardsAndTheCornerButtonAsInTheOldMenu) {
   m.game.step();
   EXPECT_TRUE(e.exists<background_cap>());
   EXPECT_EQ(shell_globals().roome, "room_pc");
+}
+
+TEST(MenuNew, TheBirdsAttackButtonEntersItOnTheSavedLevel) {
+  MenuGame m({}, [](MenuGame& g) { g.game.write_file("save.ini", "[birds_attack]\nmode = 0\ncur_level = 4\n"); });
+  m.revisit();
+  menu_button_new* b = m.button(13);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(m.e.gfx().image_name(b->sprite_index), "spr_menu14");
+  m.tap(b);
+  m.game.step(2);
+  EXPECT_EQ(m.e.room_name(), "room_g14");
+  EXPECT_EQ(g14_globals().cur_level, 4);
 }
 
 }  // namespace

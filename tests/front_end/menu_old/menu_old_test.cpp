@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "action_games/birds_attack/g14_globals.h"
 #include "front_end/menu_music.h"
 #include "front_end/menu_old/block_everything.h"
 #include "front_end/menu_old/button_parent_controll.h"
@@ -536,6 +537,17 @@ TEST(MenuOld, AFailedStillLeavesTheLiveSkeletonDrawn) {
   for (const std::string& c : g.calls) drawn += c.rfind("draw_instance btn_g", 0) == 0;
   EXPECT_EQ(drawn, 15);
   EXPECT_EQ(m.button(1)->still(), -1);
+}
+
+TEST(MenuOld, TheBirdsAttackButtonEntersItOnTheSavedLevel) {
+  MenuGame m({}, [](MenuGame& g) { g.game.write_file("save.ini", "[birds_attack]\nmode = 0\ncur_level = 4\n"); });
+  m.revisit();
+  btn_menu_item_parent_old* b = m.button(14);
+  ASSERT_NE(b, nullptr);
+  m.tap(b);
+  m.game.step(2);
+  EXPECT_EQ(m.e.room_name(), "room_g14");
+  EXPECT_EQ(g14_globals().cur_level, 4);
 }
 
 }  // namespace
