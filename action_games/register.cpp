@@ -1,6 +1,7 @@
 #include "action_games/register.h"
 
 #include "action_games/birds_attack/birds_attack_register.h"
+#include "action_games/birds_feeding/birds_feeding_register.h"
 #include "action_games/race/race_register.h"
 #include "action_games/radio/radio_register.h"
 #include "platform/runtime/engine.h"
@@ -9,4 +10,5 @@ void register_action_games(plat::Engine& engine) {
   register_race(engine);
   register_radio(engine);
   register_birds_attack(engine);
+  register_birds_feeding(engine);
 }

@@ -369,4 +369,16 @@ TEST(MenuNew, TheBirdsAttackButtonEntersItOnTheSavedLevel) {
   EXPECT_EQ(g14_globals().cur_level, 4);
 }
 
+TEST(MenuNew, TheBirdsButtonWithItsPackReadyEntersTheBirdsGame) {
+  MenuGame m;
+  m.revisit();
+  menu_button_new* b = m.button(6);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(m.e.gfx().image_name(b->sprite_index), "spr_menu7");
+  EXPECT_TRUE(b->active);
+  m.tap(b);
+  m.game.step(2);
+  EXPECT_EQ(m.e.room_name(), "room_g11");
+}
+
 }  // namespace
