@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "action_games/race/race_control.h"
+#include "action_games/race/race_finish.h"
 #include "action_games/race/race_globals.h"
 #include "action_games/race/race_item.h"
 #include "action_games/race/race_progress.h"
@@ -95,6 +96,14 @@ void race_bear::set_color(int c) {
   }
 }
 
+void race_bear::set_off() {
+  start_engine();
+  image_speed = 1;
+  state = 0;
+  rise = true;
+  set_anim(*this, "action_4_end");
+}
+
 void race_bear::start_engine() {
   if (bike_rides_snd >= 0 && game_audio().is_playing(bike_rides_snd)) return;
   bike_rides_snd = snd("snd_bike_rides", true);
@@ -170,7 +179,10 @@ void race_bear::on_step() {
   follow_camera();
   probe();
   switch (state) {
-    case 0: ride(); break;
+    case 0:
+      race_finish_approach();
+      ride();
+      break;
     case 1:
       y += jump_imp;
       if (y >= center) {
@@ -210,7 +222,8 @@ void race_bear::on_user_event(int n) {
   const race_control* c = e.first<race_control>();
   const double portion = c ? c->adding_portion : 0.04;
   if (race_progress* bar = e.first<race_progress>(); bar && lost > 0) bar->items.push_back(-lost * portion);
-  for (int i = 0; i < lost; ++i) e.create<race_drop>(x - 20, y - 50, -11);
+  for (int i = 0; i < lost; ++i) e.create<race_drop>(x - 20, y - 50, race_drop::kDepth);
+  if (race_flask* jar = e.first<race_flask>()) jar->fill = race_jar_fill(race_bar_outlook() - lost * portion);
 }
 
 void race_bear::on_animation_end() {

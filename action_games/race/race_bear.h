@@ -4,7 +4,7 @@
 // moves the camera and publishes its corner (`cam0x`, `cam0y`, the view's origin).
 //
 // Every frame: speed, move, take-off, camera, the two road probes, the state's work.
-// States: 0 ride, 1 air, 12 brake (the finish).
+// States: 0 ride (the finish approach tested first), 1 air, 12 brake (the finish).
 // Custom event 0: the bump of a barrier passed without its colour: rolled back, up to 10
 // bottles lost.
 #include <string>
@@ -31,6 +31,8 @@ class race_bear : public plat::Instance {
 
   // Sets the headlight's colour and its image on the slot "attachment_1".
   void set_color(int c);
+  // After a filled band: the engine again, state 0, accelerating, "action_4_end".
+  void set_off();
 
   double move = 0;
   bool rise = true;
