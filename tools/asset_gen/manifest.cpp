@@ -47,13 +47,16 @@ Shape parse_shape(const std::string& where, const json& v) {
       {"rect", Shape::rect},   {"round_rect", Shape::round_rect}, {"circle", Shape::circle},
       {"frame", Shape::frame}, {"arrow", Shape::arrow},           {"arrow_button", Shape::arrow_button},
       {"scene", Shape::scene},
-      {"wheel", Shape::wheel}, {"ridges", Shape::ridges}, {"half_ring", Shape::half_ring}, {"stripes", Shape::stripes}, {"none", Shape::none},
+      {"wheel", Shape::wheel}, {"ridges", Shape::ridges}, {"half_ring", Shape::half_ring},
+      {"stripes", Shape::stripes}, {"none", Shape::none},
       {"polygon", Shape::polygon}, {"grain", Shape::grain},
   };
   if (v.is_string())
     for (const auto& [n, s] : names)
       if (v.get<std::string>() == n) return s;
-  fail(where, "unknown shape " + v.dump() + " (rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel, ridges, polygon, grain, half_ring, stripes, none)");
+  fail(where, "unknown shape " + v.dump() +
+                  " (rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel, ridges, polygon, grain, "
+                  "half_ring, stripes, none)");
 }
 
 Rgba colour_of(const std::string& where, const json& c) {

@@ -22,7 +22,8 @@ struct Rgba {
 };
 
 // `none` leaves the frame clear (a picture alone); `arrow_button` is a disc with a white
-// arrow; `scene` paints a background, `wheel` a ring of coloured slices, `ridges` a ridged strip; `half_ring` the upper half of a ring; `stripes` bands of the palette;
+// arrow; `scene` paints a background, `wheel` a ring of coloured slices, `ridges` a ridged strip;
+// `half_ring` the upper half of a ring; `stripes` the palette's colours side by side;
 // `polygon` fills the entry's `polygons`, `grain` draws wood grain and edges inside them.
 enum class Shape {
   none, rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel, ridges, polygon, grain, half_ring, stripes
