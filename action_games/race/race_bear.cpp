@@ -4,10 +4,13 @@
 #include <numbers>
 
 #include "action_games/race/race_control.h"
+#include "action_games/race/race_finish.h"
 #include "action_games/race/race_globals.h"
 #include "action_games/race/race_item.h"
+#include "action_games/race/race_obstacles.h"
 #include "action_games/race/race_progress.h"
 #include "action_games/race/race_road.h"
+#include "platform/curves/curve.h"
 #include "platform/gfx/collision.h"
 #include "platform/runtime/engine.h"
 #include "platform/skeleton/skeleton_library.h"
@@ -95,6 +98,14 @@ void race_bear::set_color(int c) {
   }
 }
 
+void race_bear::set_off() {
+  start_engine();
+  image_speed = 1;
+  state = 0;
+  rise = true;
+  set_anim(*this, "action_4_end");
+}
+
 void race_bear::start_engine() {
   if (bike_rides_snd >= 0 && game_audio().is_playing(bike_rides_snd)) return;
   bike_rides_snd = snd("snd_bike_rides", true);
@@ -107,10 +118,15 @@ void race_bear::stop_engine() {
 
 void race_bear::follow_camera() {
   const plat::View& v = plat::eng().view();
-  const double tx = x - v.w / 2 + kCamAhead;
-  const double ty = y - v.h / 2 + cam_yoffset;
-  cam_x += (tx - cam_x) * camTrace;
-  cam_y += (ty - cam_y) * camTrace;
+  if (state == 2 && poehali) {
+    // Around the loop the camera holds its left edge and eases its top.
+    cam_y += ((y - v.h / 2) / 2 + cam_yoffset - cam_y) * camTrace;
+  } else {
+    const double tx = x - v.w / 2 + kCamAhead;
+    const double ty = y - v.h / 2 + cam_yoffset;
+    cam_x += (tx - cam_x) * camTrace;
+    cam_y += (ty - cam_y) * camTrace;
+  }
   RaceGlobals& r = race_globals();
   r.cam0x = cam_x;
   r.cam0y = cam_y;
@@ -150,6 +166,130 @@ void race_bear::ride() {
   turn_towards(point_dir(f1x, f1y, f0x, f0y));
 }
 
+void race_bear::face_motion() {
+  if (x != prev_x || y != prev_y) image_angle = point_dir(prev_x, prev_y, x, y);
+  prev_x = x;
+  prev_y = y;
+}
+
+bool race_bear::enter_obstacle() {
+  plat::Engine& e = plat::eng();
+  if (plat::Instance* fork = plat::collision_point(race_fork::static_type(), x, y)) {
+    prev_x = x - move;
+    prev_y = y;
+    root = fork->id();
+    state = 4;
+    return true;
+  }
+  if (plat::Instance* hit = plat::collision_point(race_loop::static_type(), x, y)) {
+    root = hit->id();
+    loop_ang = -90;
+    ang_step = 6;
+    poehali = false;
+    prev_x = x;
+    prev_y = y;
+    state = 2;
+    if (static_cast<race_loop*>(hit)->active) snd("snd_bear_rides_the_noose");
+    return true;
+  }
+  for (plat::Instance* hit : plat::collision_point_list(race_ramp::static_type(), x, y)) {
+    auto* ramp = static_cast<race_ramp*>(hit);
+    if (!ramp->active) continue;
+    prev_x = x - move;
+    prev_y = y;
+    root = ramp->id();
+    image_speed = 1.5;
+    ximp = 10;
+    state = 5;
+    stop_engine();
+    snd("snd_bear_ides_on_the_shelf");
+    return true;
+  }
+  (void)e;
+  return false;
+}
+
+void race_bear::ride_loop() {
+  plat::Engine& e = plat::eng();
+  race_loop* loop = e.find_as<race_loop>(root);
+  if (!loop) {
+    state = 0;
+    poehali = false;
+    ride();
+    return;
+  }
+  const plat::Curve& curve = plat::find_curve("race_loop_curve");
+  const double lx = loop->x, ly = loop->y;
+  if (poehali) {
+    if (loop_ang > 180 && !loop->draw_part_pass) {
+      if (plat::Instance* front = e.find(loop->draw_part)) front->depth = race_loop::kOverDepth;
+      loop->draw_part_pass = true;
+    }
+    const double r = curve.value(2, (loop_ang + 90) / 360);
+    x = lx - 18 + r * std::cos(loop_ang * std::numbers::pi / 180);
+    y = ly - 32 - r * std::sin(loop_ang * std::numbers::pi / 180);
+    ang_step += loop_ang < 90 ? -0.04 : 0.04;
+    loop_ang += ang_step;
+    if (loop_ang >= 270) {
+      loop->passed = true;
+      poehali = false;
+      image_angle = 0;
+    } else {
+      image_angle = loop_ang + 90;
+    }
+    prev_x = x;
+    prev_y = y;
+    return;
+  }
+  const std::optional<plat::Box> box = plat::mask_box(*loop);
+  if (box && x >= box->right) state = 0;
+  if (loop->active) {
+    if (!loop->passed) {
+      if (x >= lx - 50) poehali = true;
+      prev_x = x;
+      return;
+    }
+    y = ly - curve.value(0, (x - lx + 8) / 345);
+    face_motion();
+    return;
+  }
+  y = ly - curve.value(1, (x - (box ? box->left : lx)) * loop->c_step);
+  face_motion();
+}
+
+void race_bear::ride_fork() {
+  race_fork* fork = plat::eng().find_as<race_fork>(root);
+  const std::optional<plat::Box> box = fork ? plat::mask_box(*fork) : std::nullopt;
+  if (!fork || !box || x > box->right) {
+    state = 0;
+    return;
+  }
+  const plat::Curve& curve = plat::find_curve("race_fork_curve");
+  y = fork->y - curve.value(fork->active ? 1 : 0, (x - box->left) * fork->c_step);
+  face_motion();
+}
+
+void race_bear::ride_ramp() {
+  race_ramp* ramp = plat::eng().find_as<race_ramp>(root);
+  const std::optional<plat::Box> box = ramp ? plat::mask_box(*ramp) : std::nullopt;
+  if (!ramp || !box) {
+    state = 0;
+    return;
+  }
+  const double left = box->left;
+  if (x > left + ramp->ramp_length - 70 && jump_imp != -7) {
+    jump_imp = -7;
+    jump_delay = 4;
+    set_anim(*this, "action_2");
+    image_speed = 1.2;
+  } else if (x >= left + 170 && x <= left + 220 && get_anim(*this) != "action_2") {
+    set_anim(*this, "action_2");
+    image_speed = 1.2;
+  }
+  y = ramp->y - plat::find_curve("race_ramp_curve").value(0, (x - left) / ramp->ramp_length);
+  face_motion();
+}
+
 void race_bear::on_step() {
   if (rise) {
     if (move < kCruise) ++move;
@@ -170,7 +310,13 @@ void race_bear::on_step() {
   follow_camera();
   probe();
   switch (state) {
-    case 0: ride(); break;
+    case 0:
+      race_finish_approach();
+      if (!enter_obstacle()) ride();
+      break;
+    case 2: ride_loop(); break;
+    case 4: ride_fork(); break;
+    case 5: ride_ramp(); break;
     case 1:
       y += jump_imp;
       if (y >= center) {
@@ -210,7 +356,8 @@ void race_bear::on_user_event(int n) {
   const race_control* c = e.first<race_control>();
   const double portion = c ? c->adding_portion : 0.04;
   if (race_progress* bar = e.first<race_progress>(); bar && lost > 0) bar->items.push_back(-lost * portion);
-  for (int i = 0; i < lost; ++i) e.create<race_drop>(x - 20, y - 50, -11);
+  for (int i = 0; i < lost; ++i) e.create<race_drop>(x - 20, y - 50, race_drop::kDepth);
+  if (race_flask* jar = e.first<race_flask>()) jar->fill = race_jar_fill(race_bar_outlook() - lost * portion);
 }
 
 void race_bear::on_animation_end() {

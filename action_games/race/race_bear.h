@@ -4,7 +4,8 @@
 // moves the camera and publishes its corner (`cam0x`, `cam0y`, the view's origin).
 //
 // Every frame: speed, move, take-off, camera, the two road probes, the state's work.
-// States: 0 ride, 1 air, 12 brake (the finish).
+// States: 0 ride (the finish approach tested first), 1 air, 2 loop, 4 fork, 5 ramp,
+// 12 brake (the finish).
 // Custom event 0: the bump of a barrier passed without its colour: rolled back, up to 10
 // bottles lost.
 #include <string>
@@ -31,6 +32,8 @@ class race_bear : public plat::Instance {
 
   // Sets the headlight's colour and its image on the slot "attachment_1".
   void set_color(int c);
+  // After a filled band: the engine again, state 0, accelerating, "action_4_end".
+  void set_off();
 
   double move = 0;
   bool rise = true;
@@ -47,11 +50,23 @@ class race_bear : public plat::Instance {
   double camTrace = 0.4, cam_yoffset = -80;
   double cam_x = 0, cam_y = 0;  // the camera's top-left corner
   int bike_rides_snd = -1;
+  plat::InstId root = plat::kNoInstance;  // the fork, loop or ramp being ridden
+  double prev_x = 0, prev_y = 0;
+  double loop_ang = 0, ang_step = 0;
+  bool poehali = false;  // riding around the loop
 
  private:
   void follow_camera();
   void probe();
   void ride();
+  // State 0's tests of the boxes of a fork, a loop and an active ramp; true when one
+  // took the bear.
+  bool enter_obstacle();
+  void ride_loop();
+  void ride_fork();
+  void ride_ramp();
+  // The angle of the motion since (prev_x, prev_y), which then becomes the position.
+  void face_motion();
   void turn_towards(double target);
   void stop_engine();
   void start_engine();

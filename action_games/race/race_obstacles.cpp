@@ -1,5 +1,6 @@
 #include "action_games/race/race_obstacles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -126,4 +127,129 @@ void race_spring::on_draw() {
   const std::vector<plat::Vertex> quad = {at(x1, y1, top, 0, 0), at(x1, y1, bottom, 0, v1), at(x2, y2, top, 1, 0),
                                           at(x2, y2, bottom, 1, v1)};
   g.draw_primitive_textured(plat::Prim::TriangleStrip, quad, panel, 0);
+}
+
+namespace {
+
+const std::vector<std::pair<double, double>> kForkLamps = {
+    {-326, 36}, {-288, 17}, {-251, -3}, {-215, -26}, {-177, -47}, {-135, -62}, {-92, -73}, {-45, -80}, {0, -82},
+    {45, -80},  {92, -75},  {135, -65}, {177, -50},  {215, -29},  {251, -5},   {287, 16},  {323, 32}};
+const std::vector<std::pair<double, double>> kRampLamps = {
+    {12, 39},   {42, 26},   {72, 13},   {102, 0},   {132, -13}, {162, -26}, {420, -95}, {460, -95},
+    {500, -95}, {540, -95}, {580, -95}, {620, -95}, {660, -95}, {700, -95}, {740, -95}, {780, -95}};
+
+constexpr double kDim = 0.08, kGlowScale = 0.6;
+
+}  // namespace
+
+race_chasing::~race_chasing() { release(); }
+
+void race_chasing::set_lamps(const std::vector<std::pair<double, double>>& points) {
+  ll_points = points;
+  ll_act.assign(points.size(), 0);
+  cur_ll = 0;
+}
+
+void race_chasing::load_lamps() {
+  const std::string c = std::to_string(col);
+  spr_little = load_sprite("spr_little_light_" + c, "race_game/indicator/spr_little_light_" + c + ".png", 1, 1, true);
+  spr_glow = load_sprite("spr_race_glow_" + c, "race_game/indicator/spr_glow_" + c + ".png", 1, 1, true);
+}
+
+void race_chasing::on_timer(int n) {
+  if (n != 0 || ll_act.empty()) return;
+  ll_act[static_cast<size_t>(cur_ll)] = 1;
+  cur_ll = (cur_ll + 1) % static_cast<int>(ll_act.size());
+  alarm[0] = 1;
+}
+
+void race_chasing::draw_lamps() {
+  plat::Graphics& g = plat::eng().gfx();
+  for (size_t i = 0; i < ll_points.size(); ++i) {
+    const double lx = x + ll_points[i].first, ly = y + ll_points[i].second;
+    if (g.image_exists(spr_little)) g.draw_image(spr_little, 0, lx, ly);
+    if (g.image_exists(spr_glow)) g.draw_image(spr_glow, 0, lx, ly, kGlowScale, kGlowScale, 0, plat::kWhite, ll_act[i]);
+    ll_act[i] = std::max(0.0, ll_act[i] - kDim);
+  }
+}
+
+void race_chasing::on_destroy() { release(); }
+
+void race_chasing::release() {
+  delete_own(spr_little);
+  delete_own(spr_glow);
+}
+
+void race_fork::on_create() {
+  sprite_index = load_sprite("spr_race_fork", "race_game/spr_follow.png");
+  const plat::ImageInfo* info = plat::eng().gfx().image_info(sprite_index);
+  c_step = info && info->width > 0 ? 1.0 / info->width : 0;
+  set_lamps(kForkLamps);
+}
+
+void race_fork::on_user_event(int n) {
+  if (n == 0) load_lamps();
+}
+
+void race_fork::on_draw() {
+  draw_self();
+  draw_lamps();
+}
+
+race_loop::~race_loop() { release(); }
+
+void race_loop::on_create() {
+  draw_part = plat::eng().create<race_loop_draw>(x, y, kFrontDepth)->id();
+}
+
+void race_loop::on_user_event(int n) {
+  if (n != 0) return;
+  plat::Engine& e = plat::eng();
+  const std::string c = std::to_string(col);
+  sprite_index = load_sprite("spr_race_loop_" + c + "_back", "race_game/road_ring/spr_road_ring_" + c + "_back.png", 1,
+                             1, true);
+  const int front = load_sprite("spr_race_loop_" + c + "_front",
+                                "race_game/road_ring/spr_road_ring_" + c + "_front.png", 1, 1, true);
+  if (plat::Instance* d = e.find(draw_part)) d->sprite_index = front;
+  const plat::ImageInfo* info = e.gfx().image_info(sprite_index);
+  c_step = info && info->width > 0 ? 1.0 / info->width : 0;
+}
+
+void race_loop::on_destroy() { release(); }
+
+void race_loop::release() {
+  if (!plat::has_engine()) return;
+  plat::eng().destroy(draw_part);
+  draw_part = plat::kNoInstance;
+  delete_own(sprite_index);
+}
+
+race_loop_draw::~race_loop_draw() { delete_own(sprite_index); }
+
+void race_ramp::on_create() {
+  spr_shelf = load_sprite("spr_shelf", "race_game/ramp/spr_shelf.png");
+  ramp_length = kLength;
+  c_step = 1 / kLength;
+  set_lamps(kRampLamps);
+}
+
+void race_ramp::on_user_event(int n) {
+  if (n != 0) return;
+  const std::string c = std::to_string(col);
+  spr_ramp = load_sprite("spr_tramplin_" + c, "race_game/ramp/spr_tramplin_" + c + ".png", 1, 1, true);
+  sprite_index = spr_ramp;
+  load_lamps();
+}
+
+void race_ramp::on_draw() {
+  plat::Graphics& g = plat::eng().gfx();
+  if (g.image_exists(spr_ramp)) g.draw_image(spr_ramp, 0, x + 60, y);
+  if (g.image_exists(spr_shelf)) g.draw_image(spr_shelf, 0, x + 600, y - 100);
+  draw_lamps();
+}
+
+void race_ramp::on_destroy() {
+  race_chasing::on_destroy();
+  delete_own(spr_ramp);
+  sprite_index = -1;
 }

@@ -4,7 +4,12 @@
 //
 // race_barrier: opens once active; reached while inactive (50 units before it) it bumps
 // the bear and opens. race_spring: active, it launches the bear 65 units before it and
-// lifts its panel 4 frames later.
+// lifts its panel 4 frames later. race_fork, race_loop, race_ramp: the bear rides them
+// along their curves (race_bear); the fork and the ramp run their chasing lamps once lit.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/runtime/instance.h"
 
 constexpr double kRaceObstacleDepth = -6;
@@ -56,16 +61,70 @@ class race_spring : public race_obstacle {
   double ang = 90;                        // the lift's direction, degrees
 };
 
-class race_fork : public race_obstacle {
-  OBJECT(race_fork, race_obstacle)
+// The chasing lamps of a fork or a ramp: lit one after another, a step a frame, once
+// the obstacle's lamp has lit (its timer 0).
+class race_chasing : public race_obstacle {
+  OBJECT(race_chasing, race_obstacle)
+
+ public:
+  ~race_chasing() override;
+  void on_timer(int n) override;
+  void on_destroy() override;
+
+  std::vector<std::pair<double, double>> ll_points;  // lamp positions from the obstacle
+  std::vector<double> ll_act;                         // their brightness, 0 to 1
+  int cur_ll = 0;
+  double c_step = 0;
+  int spr_little = -1, spr_glow = -1;
+
+ protected:
+  void set_lamps(const std::vector<std::pair<double, double>>& points);
+  void load_lamps();
+  void draw_lamps();
+  void release();
+};
+
+class race_fork : public race_chasing {
+  OBJECT(race_fork, race_chasing)
+
+ public:
+  void on_create() override;
+  void on_user_event(int n) override;
+  void on_draw() override;
 };
 
 class race_loop : public race_obstacle {
   OBJECT(race_loop, race_obstacle)
+
+ public:
+  static constexpr double kFrontDepth = -7, kOverDepth = -11;
+  ~race_loop() override;
+  void on_create() override;
+  void on_user_event(int n) override;
+  void on_destroy() override;
+
+  plat::InstId draw_part = plat::kNoInstance;
+  bool draw_part_pass = false;
+  bool passed = false;
+  double c_step = 0;
+
+ private:
+  void release();
 };
 
-class race_ramp : public race_obstacle {
-  OBJECT(race_ramp, race_obstacle)
+class race_ramp : public race_chasing {
+  OBJECT(race_ramp, race_chasing)
+
+ public:
+  static constexpr double kLength = 890;
+  void on_create() override;
+  void on_user_event(int n) override;
+  void on_draw() override;
+  void on_destroy() override;
+
+  double ramp_length = kLength;
+  int spr_ramp = -1;
+  int spr_shelf = -1;
 };
 
 // A fragment of a burst barrel.
@@ -73,7 +132,11 @@ class race_barrel_part : public plat::Instance {
   OBJECT(race_barrel_part, plat::Instance)
 };
 
-// The loop's front half, drawn over the bear.
+// The loop's front half, drawn over the bear once the ride has passed its top. Its image
+// is its own and goes with it.
 class race_loop_draw : public plat::Instance {
   OBJECT(race_loop_draw, plat::Instance)
+
+ public:
+  ~race_loop_draw() override;
 };

@@ -33,7 +33,7 @@ void add_types() {
 void register_race(plat::Engine& engine) {
   add_types<race_control, race_road, race_bush, race_draw_spr, race_sky, race_cloud, race_hill, race_bear,
             race_col_checker, race_barrier, race_barrel, race_spring, race_fork, race_loop, race_ramp, race_barrel_part,
-            race_loop_draw, race_item, race_drop, race_progress, race_flask, race_finish, race_btn_mask, race_btn,
+            race_loop_draw, race_item, race_drop, race_progress, race_flask, race_finish, race_btn_mask, race_btn, race_chasing,
             race_obstacle>();
   if (plat::RoomDef* room = engine.find_room("room_g9")) {
     // The room start's fitting comes later; these are the last fitting's

@@ -312,3 +312,18 @@ TEST_F(MadeAssets, TheContactSheetHoldsEveryImage) {
   ASSERT_TRUE(sheet);
   EXPECT_GE(sheet->w, 3 * 100);  // three cells in a row
 }
+
+TEST(PaintedShapes, AHalfRingAndStripes) {
+  const auto ring = painter().paint_frame(
+      image({{"width", 100}, {"height", 50}, {"shape", "half_ring"}, {"edge", 10}, {"colour", "#FF0000"}}), 0);
+  EXPECT_GT(ring.at(5, 45)[3], 0) << "on the ring near its left foot";
+  EXPECT_GT(ring.at(50, 4)[3], 0) << "its top";
+  EXPECT_EQ(ring.at(50, 25)[3], 0) << "inside the ring";
+  EXPECT_EQ(ring.at(2, 2)[3], 0) << "outside";
+  const auto bands = painter().paint_frame(
+      image({{"width", 30}, {"height", 4}, {"shape", "stripes"}, {"palette", {"#FF0000", "#00FF00", "#0000FF"}}}), 0);
+  EXPECT_GT(bands.at(5, 2)[0], bands.at(5, 2)[2]);
+  EXPECT_GT(bands.at(15, 2)[1], bands.at(15, 2)[0]);
+  EXPECT_GT(bands.at(25, 2)[2], bands.at(25, 2)[1]);
+  EXPECT_ANY_THROW(image({{"width", 30}, {"height", 4}, {"shape", "stripes"}})) << "no palette";
+}

@@ -47,13 +47,16 @@ Shape parse_shape(const std::string& where, const json& v) {
       {"rect", Shape::rect},   {"round_rect", Shape::round_rect}, {"circle", Shape::circle},
       {"frame", Shape::frame}, {"arrow", Shape::arrow},           {"arrow_button", Shape::arrow_button},
       {"scene", Shape::scene},
-      {"wheel", Shape::wheel}, {"ridges", Shape::ridges}, {"none", Shape::none},
+      {"wheel", Shape::wheel}, {"ridges", Shape::ridges}, {"half_ring", Shape::half_ring},
+      {"stripes", Shape::stripes}, {"none", Shape::none},
       {"polygon", Shape::polygon}, {"grain", Shape::grain},
   };
   if (v.is_string())
     for (const auto& [n, s] : names)
       if (v.get<std::string>() == n) return s;
-  fail(where, "unknown shape " + v.dump() + " (rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel, ridges, polygon, grain, none)");
+  fail(where, "unknown shape " + v.dump() +
+                  " (rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel, ridges, polygon, grain, "
+                  "half_ring, stripes, none)");
 }
 
 Rgba colour_of(const std::string& where, const json& c) {
@@ -166,7 +169,7 @@ ImageSpec read_image(const std::string& where, const std::string& name, const js
                    ? per_frame<Shape>(where, v, "shape", img.frames, [&](const json& s) { return parse_shape(where, s); })
                    : std::vector<Shape>(img.frames, Shape::none);
   bool needs_colour = std::any_of(img.shapes.begin(), img.shapes.end(), [](Shape s) {
-    return s != Shape::none && s != Shape::scene && s != Shape::wheel;
+    return s != Shape::none && s != Shape::scene && s != Shape::wheel && s != Shape::stripes;
   });
   if (needs_colour || v.contains("colour"))
     img.colours = per_frame<Rgba>(where, v, "colour", img.frames, [&](const json& c) { return colour_of(where, c); });
@@ -178,6 +181,8 @@ ImageSpec read_image(const std::string& where, const std::string& name, const js
     if (!v["palette"].is_array() || v["palette"].empty()) fail(where, "\"palette\" is a list of colours");
     for (const auto& c : v["palette"]) img.palette.push_back(colour_of(where, c));
   }
+  if (img.palette.empty() && std::find(img.shapes.begin(), img.shapes.end(), Shape::stripes) != img.shapes.end())
+    fail(where, "\"stripes\" needs a \"palette\"");
   img.turn = number(where, v, "turn", -36000, 36000, 0);
   img.margin = number(where, v, "margin", 0, 0.45, 0);
   img.ad_mark = flag(where, v, "ad_mark");

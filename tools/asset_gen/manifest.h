@@ -23,8 +23,11 @@ struct Rgba {
 
 // `none` leaves the frame clear (a picture alone); `arrow_button` is a disc with a white
 // arrow; `scene` paints a background, `wheel` a ring of coloured slices, `ridges` a ridged strip;
+// `half_ring` the upper half of a ring; `stripes` the palette's colours side by side;
 // `polygon` fills the entry's `polygons`, `grain` draws wood grain and edges inside them.
-enum class Shape { none, rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel, ridges, polygon, grain };
+enum class Shape {
+  none, rect, round_rect, circle, frame, arrow, arrow_button, scene, wheel, ridges, polygon, grain, half_ring, stripes
+};
 
 enum class Scene { meadow, sea, sky, room, night, beach, road, asphalt, grass, hill, chequer };
 
@@ -85,7 +88,8 @@ struct ImageSpec {
 
   // Whether the frame shows a picture or a painting, which never carries a label.
   bool pictured(int frame) const {
-    return !layers[frame].empty() || shapes[frame] == Shape::scene || shapes[frame] == Shape::wheel;
+    return !layers[frame].empty() || shapes[frame] == Shape::scene || shapes[frame] == Shape::wheel ||
+           shapes[frame] == Shape::stripes;
   }
   nlohmann::json source;      // the entry as written, to tell whether it changed
 

@@ -51,11 +51,19 @@ bool inside(Shape shape, double x, double y, double w, double h, double edge = 0
       bool shaft = x >= 0.45 * w && x <= 0.94 * w && dy <= 0.14 * h;
       return head || shaft;
     }
+    case Shape::half_ring: {
+      // The upper half of a ring centred on the middle of the bottom edge, as thick as
+      // `edge` (a quarter of its radius when none).
+      const double r = std::min(w / 2, h), t = edge > 0 ? edge : r / 4;
+      const double d = std::hypot(x - w / 2, y - h);
+      return y <= h && d <= r && d >= r - t;
+    }
     case Shape::ridges:
       // Bars across, one every 16 px, so a strip of a multiple of 16 repeats seamlessly.
       return std::fmod(y, 16.0) >= 4 && std::fmod(y, 16.0) < 12;
     case Shape::none:
     case Shape::scene:
+    case Shape::stripes:
     case Shape::polygon:
     case Shape::grain:
       return false;
@@ -387,6 +395,12 @@ Canvas Painter::paint_frame(const ImageSpec& spec, int f) {
                                               {178, 55, 189, 255}};
     fill_wheel(c, spec.palette.empty() ? rainbow : spec.palette,
                spec.frames > 1 ? spec.turn * f / spec.frames : 0);
+  } else if (shape == Shape::stripes) {
+    // Bands of the palette's colours from left to right.
+    const std::vector<Rgba>& colours = spec.palette;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        c.over(x, y, colours[std::min(colours.size() - 1, static_cast<size_t>(x) * colours.size() / c.w)], 1.f);
   } else if (shape == Shape::arrow_button) {
     fill_shape(c, Shape::circle, spec.colours[f]);
     // The arrow in the middle two thirds.

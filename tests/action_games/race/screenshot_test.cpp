@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/view/setup_view.h"
+#include "platform/skeleton/skeleton_library.h"
 #include "tests/action_games/race/race_fixture.h"
 
 namespace race {
@@ -45,6 +46,20 @@ TEST_F(RaceTest, ScreenshotOfTheStart) {
   view_globals().view_x = v.x;
   game->step(20);  // the buttons faded in
   ASSERT_TRUE(display->screenshot((dir / "race_finish_line.png").string(), error)) << error;
+
+  // The bear rides up to the rainbow, brakes and pours: the band half filled.
+  plat::skeletons().load(e->gfx(), std::string(COLOURS_TEST_ASSET_DIR) + "/skeletons/spr_bear.json", "spr_bear", true);
+  b->sprite_index = e->gfx().find_image("spr_bear");
+  b->set_color(2);
+  const race_finish* f = game->find<race_finish>();
+  ASSERT_NE(f, nullptr);
+  b->move = 15;
+  b->camTrace = 0.4;
+  b->cam_x = r.cam0x;
+  b->cam_y = r.cam0y;
+  ASSERT_TRUE(game->step_until([&] { return f->start; }, 600));
+  ASSERT_TRUE(game->step_until([&] { return f->ang < 90 - 10 * f->ang_step; }, 300));
+  ASSERT_TRUE(display->screenshot((dir / "race_rainbow.png").string(), error)) << error;
 }
 
 }  // namespace
