@@ -147,7 +147,8 @@ void short_4_sheep::relayer(short_4_sheep* moved) {
   plat::eng().with<short_4_sheep>([&](short_4_sheep& p) {
     if (!p.done) flock.push_back(&p);
   });
-  std::stable_sort(flock.begin(), flock.end(), [](const short_4_sheep* a, const short_4_sheep* b) { return a->y < b->y; });
+  std::stable_sort(flock.begin(), flock.end(),
+                   [](const short_4_sheep* a, const short_4_sheep* b) { return a->y < b->y; });
   const double s = shorts_globals().g_scale;
   const auto n = static_cast<double>(flock.size());
   for (std::size_t i = 0; i < flock.size(); ++i) {

@@ -131,7 +131,9 @@ void short_12_battery::go_in() {
 void short_12_battery::on_draw() {
   plat::Graphics& gfx = plat::eng().gfx();
   gfx.draw_image(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, col, image_alpha);
-  if (loaded(overlay)) gfx.draw_image(overlay, 0, x, y, image_xscale, image_yscale, image_angle, plat::kWhite, image_alpha);
+  if (loaded(overlay)) {
+    gfx.draw_image(overlay, 0, x, y, image_xscale, image_yscale, image_angle, plat::kWhite, image_alpha);
+  }
 }
 
 // --- The robot ---
