@@ -4,6 +4,9 @@
 // (`short_collect_piece`), the score from whole counts and the idle hint on the first
 // target piece not yet in (`short_collect_contr`). Scene 2, the potion: eight
 // ingredients into the boiler, with the fire, its bellows and a magic ball to play with.
+// Scene 4, the farmer: sheep of the target colour into the tractor's trailer, the rest
+// re-layered on the meadow. Scene 12, the robot: two batteries into the robot, whose
+// verdict counts the right ones.
 #include <string>
 
 #include "platform/particles/particles.h"
@@ -183,6 +186,129 @@ class short_2_magic_ball : public mtObj {
   plat::ParticleSystem system;
   plat::ParticleType sparkle[3];  // types 1 to 3
   int emitter[3] = {-1, -1, -1};
+};
+
+// --- Scene 4 ---
+
+class short_4_contr : public short_collect_contr {
+  OBJECT(short_4_contr, short_collect_contr)
+
+ public:
+  void on_create() override;
+  void make_pieces() override;
+  void set_pieces_touch(bool on) override { touch_resting(on); }
+  int needed() const override { return 6; }
+  double hint_end_x() const override { return 100; }
+  double hint_end_y() const override { return 110; }
+  double bar_count() const override { return correct_answ_cnt; }
+  void draw_backdrop() override;
+
+  int back = -1, front = -1, cloud1 = -1, cloud2 = -1;
+  double cnt1 = 0, cnt2 = 0;  // the clouds' drift, room units
+};
+
+class short_4_sheep : public short_collect_piece {
+  OBJECT(short_4_sheep, short_collect_piece)
+
+ public:
+  // Sheep k of the flock, facing +1 or -1, in its colour.
+  void setup(int k, int facing, int colour);
+  void on_timer(int n) override;
+  void on_step() override;
+  void on_animation_end() override;
+  void on_draw() override;
+
+  // The flock by height, the highest drawn farthest; `moved` takes its new resting scale.
+  static void relayer(short_4_sheep* moved);
+
+  double start_scale = 1;  // resting horizontal scale; its sign the facing
+  int num = 0;
+
+ protected:
+  double rest_depth() const override { return depth; }
+  double held_depth() const override { return -20; }
+  bool in_drop_zone() const override;
+  bool own_drop() override;
+  bool always_back() const override { return true; }
+  bool wrong_sound() const override { return false; }
+  void arrived() override;
+  void back_home() override;
+  void pressed() override;
+};
+
+class short_4_traktor : public plat::Instance {
+  OBJECT(short_4_traktor, plat::Instance)
+
+ public:
+  void on_create() override;
+  void on_animation_end() override;
+  void on_draw() override;
+
+  bool finish = false;  // leave at the end of the next reaction
+  bool ended = false;
+};
+
+class short_4_pricep : public plat::Instance {
+  OBJECT(short_4_pricep, plat::Instance)
+
+ public:
+  void on_create() override;
+  void on_animation_end() override;
+  void on_draw() override;
+};
+
+// --- Scene 12 ---
+
+class short_12_contr : public short_collect_contr {
+  OBJECT(short_12_contr, short_collect_contr)
+
+ public:
+  void make_pieces() override;
+  void set_pieces_touch(bool on) override { touch_resting(on); }
+  int needed() const override { return 2; }
+  bool goal_reached() const override { return false; }  // the hint stops only with the finish
+  double score() const override { return koef * right_cnt / 2; }
+  bool pieces_locked() const override { return finish_g || cnt >= 2; }
+  void rearm_hint() override;
+  double hint_end_x() const override { return -7; }
+  double hint_end_y() const override { return 60; }
+  void turn_hand(short_hand_help& hand, const short_collect_piece& piece) override;
+  double bar_count() const override { return cnt; }
+};
+
+class short_12_battery : public short_collect_piece {
+  OBJECT(short_12_battery, short_collect_piece)
+
+ public:
+  // Battery i in its colour, mirrored (-1) or not (1).
+  void setup(int i, int colour, int mirror);
+  void on_step() override;
+  void on_draw() override;
+
+  int mirror = 1;
+  int overlay = -1;
+
+ protected:
+  double rest_depth() const override { return -3; }
+  double held_depth() const override { return -4; }
+  bool start_at_press() const override { return false; }
+  bool in_drop_zone() const override;
+  void go_in() override;
+};
+
+class short_12_robot : public plat::Instance {
+  OBJECT(short_12_robot, plat::Instance)
+
+ public:
+  void on_create() override;
+  // 3: the verdict.
+  void on_user_event(int n) override;
+  void on_animation_end() override;
+  void on_draw() override;
+
+  int bat_cnt = 0;
+  int col1 = 16777215, col2 = 16777215;
+  bool ended = false;
 };
 
 void register_shorts_collect(plat::Engine& engine);

@@ -471,7 +471,8 @@ void play_through(shorts_test::SceneTest& t) {
     t.ads.game->release_room(0, gx, gy);
     ASSERT_TRUE(t.ads.game->step_until([&] { return !t.e().exists(id); }, 100));
   }
-  ASSERT_TRUE(t.ads.game->step_until([&] { return short_get_anim(*t.e().first<short_2_boiler>()) == "firework"; }, 100));
+  const short_2_boiler* boiler = t.e().first<short_2_boiler>();
+  ASSERT_TRUE(t.ads.game->step_until([&] { return short_get_anim(*boiler) == "firework"; }, 100));
   ASSERT_TRUE(t.ads.game->step_until([&] { return c->finish_g; }, 300));
   EXPECT_DOUBLE_EQ(c->f_koef, 1.3);
   EXPECT_TRUE(t.e().first<shorts_panel_btns>()->game_finish);

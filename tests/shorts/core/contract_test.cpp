@@ -15,6 +15,7 @@
 #include "shorts/core/shorts_panel_btns.h"
 #include "shorts/core/shorts_repeat_task_btn.h"
 #include "shorts/core/shorts_store.h"
+#include "shorts/scenes/collect/collect.h"
 #include "shorts/scenes/drag_place/drag_place.h"
 #include "tests/shorts/core/ogg_voice.h"
 #include "tests/shorts/core/scene_fixture.h"
