@@ -72,6 +72,7 @@ void place_hint(controller_hand_help& c) {
       m->sprite_index = b.sprite_index;
       m->image_speed = 0;
       m->image_xscale = m->image_yscale = kMarkerScale;
+      m->visible = false;  // shapes for the planner only
     };
     if (b.color == row) {
       mark(e.create<right_box>(b.x, b.y, b.depth));
@@ -117,10 +118,7 @@ void place_hint(controller_hand_help& c) {
   h->x = d->x;
   h->y = d->y;
   h->redraw();
-  if (mail_controller* ctl = mail_ctl()) {
-    (void)ctl;
-    snd("en_drone_help_2");
-  }
+  if (mail_ctl()) snd("en_drone_help_2");
 }
 
 void add_hint_row() {

@@ -1,0 +1,126 @@
+#pragma once
+// The drone game inside the whole game: booted to the main menu, then room_g13 entered
+// with the language, the voice switch and the ads chosen by the test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "action_games/drone_delivery/box.h"
+#include "action_games/drone_delivery/drone.h"
+#include "action_games/drone_delivery/help_drone.h"
+#include "action_games/drone_delivery/mail_controller.h"
+#include "action_games/drone_delivery/mail_pieces.h"
+#include "action_games/drone_delivery/phantom_drone.h"
+#include "platform/paths/path.h"
+#include "platform/runtime/engine.h"
+#include "shell/globals.h"
+#include "shell/services_globals.h"
+#include "shell/view/setup_view.h"
+#include "tests/support/test_game.h"
+
+namespace dronet {
+
+struct Visit {
+  std::string language = "en";
+  double voice = 0;
+  bool ads = false;
+};
+
+inline std::unique_ptr<test::TestGame> booted_game(bool recording = true, std::uint64_t seed = 1) {
+  test::TestGameOptions o;
+  o.seed = seed;
+  o.first_room.clear();
+  o.files = {{"lang_new.ini", "[main]\nlang=en\n"}, {"first_start.txt", "kek\n"}};
+  auto game = std::make_unique<test::TestGame>(o);
+  if (recording) {
+    auto& g = static_cast<plat::RecordingGraphics&>(game->engine().gfx());
+    g.add_image("spr_mask_scr", 1, 1, 1, 0, 0);
+    g.add_image("spr_button_back", 100, 100, 2, 50, 50);
+  }
+  return game;
+}
+
+inline void finish_boot(test::TestGame& game) {
+  game.start("room_start");
+  game.step_until([&] { return game.engine().room_name() != "room_start"; }, 3000);
+}
+
+inline void enter(test::TestGame& game, const Visit& v = {}) {
+  ShellGlobals& s = shell_globals();
+  s.current_mod = v.language;
+  s.voice = v.voice;
+  services_globals().ad = v.ads ? 1 : 0;
+  game.engine().room_goto("room_g13");
+  game.step(2);
+  ASSERT_EQ(game.engine().room_name(), "room_g13");
+}
+
+struct DroneTest : ::testing::Test {
+  std::unique_ptr<test::TestGame> owned = booted_game();
+  test::TestGame& game = *owned;
+  plat::Engine& e = game.engine();
+
+  void SetUp() override { finish_boot(game); }
+
+  mail_controller& ctl() { return *game.find<mail_controller>(); }
+  mail& office() { return *game.find<mail>(); }
+  // Top to bottom.
+  std::vector<drone*> drones() {
+    std::vector<drone*> out = game.all<drone>();
+    std::sort(out.begin(), out.end(), [](const drone* a, const drone* b) { return a->ystart < b->ystart; });
+    return out;
+  }
+  std::vector<box*> parcels(int color) {
+    std::vector<box*> out;
+    for (box* b : game.all<box>()) {
+      if (b->color == color) out.push_back(b);
+    }
+    return out;
+  }
+  box* other_parcel(int color) {
+    for (box* b : game.all<box>()) {
+      if (b->color != color) return b;
+    }
+    return nullptr;
+  }
+  // Drags finger 0 from where it is to (x, y) in 8-px moves, a frame each.
+  void drag_to(double& fx, double& fy, double x, double y) {
+    const double d = std::hypot(x - fx, y - fy);
+    const int n = std::max(1, static_cast<int>(d / 8));
+    const double sx = fx, sy = fy;
+    for (int i = 1; i <= n; ++i) {
+      fx = sx + (x - sx) * i / n;
+      fy = sy + (y - sy) * i / n;
+      game.move_room(0, fx, fy);
+      game.step();
+    }
+  }
+  // The parcels in rows: the top drone's three along its height at x 350, 500, 650, the
+  // others in two rows below, so that a straight drag meets only what it aims at.
+  void arrange() {
+    const std::vector<drone*> ds = drones();
+    const double rows[3] = {ds[0]->y, 300, 450};
+    int used[3] = {0, 0, 0};
+    for (box* b : game.all<box>()) {
+      const int k = b->color == ds[0]->color ? 0 : (b->color == ds[1]->color ? 1 : 2);
+      const int slot = k == 0 ? used[0]++ : 3 + used[1] + used[2]++;
+      if (k == 1) {
+        --used[2];
+        ++used[1];
+      }
+      const double bx = 350 + 150 * (k == 0 ? slot : (slot - 3) % 3);
+      const double by = k == 0 ? rows[0] : rows[1 + (slot - 3) / 3];
+      b->x = b->xstart = bx;
+      b->y = b->ystart = by;
+    }
+  }
+  int route_points(const drone& d) {
+    const plat::Path* p = plat::path_get(d.path);
+    return p ? p->count() : 0;
+  }
+};
+
+}  // namespace dronet

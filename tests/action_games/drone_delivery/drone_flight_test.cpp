@@ -1,0 +1,1 @@
+#include "tests/action_games/drone_delivery/drone_fixture.h"
