@@ -18,6 +18,7 @@
 #include "platform/runtime/engine.h"
 #include "shell/globals.h"
 #include "shell/services_globals.h"
+#include "shell/sound/snd.h"
 #include "shell/view/setup_view.h"
 #include "tests/support/test_game.h"
 
@@ -56,6 +57,23 @@ inline void enter(test::TestGame& game, const Visit& v = {}) {
   game.engine().room_goto("room_g13");
   game.step(2);
   ASSERT_EQ(game.engine().room_name(), "room_g13");
+}
+
+inline void arrange_parcels(test::TestGame& game) {
+  std::vector<drone*> ds = game.all<drone>();
+  std::sort(ds.begin(), ds.end(), [](const drone* a, const drone* b) { return a->ystart < b->ystart; });
+  const double rows[2] = {300, 450};
+  int mine = 0, others = 0;
+  for (box* b : game.all<box>()) {
+    if (b->color == ds[0]->color) {
+      b->x = b->xstart = 350 + 150 * mine++;
+      b->y = b->ystart = ds[0]->y;
+    } else {
+      b->x = b->xstart = 350 + 150 * (others % 3);
+      b->y = b->ystart = rows[others / 3];
+      ++others;
+    }
+  }
 }
 
 struct DroneTest : ::testing::Test {
@@ -99,24 +117,26 @@ struct DroneTest : ::testing::Test {
     }
   }
   // The parcels in rows: the top drone's three along its height at x 350, 500, 650, the
-  // others in two rows below, so that a straight drag meets only what it aims at.
-  void arrange() {
-    const std::vector<drone*> ds = drones();
-    const double rows[3] = {ds[0]->y, 300, 450};
-    int used[3] = {0, 0, 0};
-    for (box* b : game.all<box>()) {
-      const int k = b->color == ds[0]->color ? 0 : (b->color == ds[1]->color ? 1 : 2);
-      const int slot = k == 0 ? used[0]++ : 3 + used[1] + used[2]++;
-      if (k == 1) {
-        --used[2];
-        ++used[1];
-      }
-      const double bx = 350 + 150 * (k == 0 ? slot : (slot - 3) % 3);
-      const double by = k == 0 ? rows[0] : rows[1 + (slot - 3) / 3];
-      b->x = b->xstart = bx;
-      b->y = b->ystart = by;
+  // others in two rows below (y 300 and 450), so that a straight drag meets only what it aims at.
+  void arrange() { arrange_parcels(game); }
+  // Drags finger 0 from (fx, fy) to (x, y) in `n` moves, a frame each.
+  void drag(double& fx, double& fy, double x, double y, int n = 20) {
+    const double sx = fx, sy = fy;
+    for (int i = 1; i <= n; ++i) {
+      fx = sx + (x - sx) * i / n;
+      fy = sy + (y - sy) * i / n;
+      game.move_room(0, fx, fy);
+      game.step();
     }
   }
+  drone& top() { return *drones()[0]; }
+  int collected() {
+    int n = 0;
+    for (box* b : game.all<box>()) n += b->collected ? 1 : 0;
+    return n;
+  }
+  bool arrow_shown() { return game.find<mail_arrow>()->visible; }
+  bool playing(int sound) { return sound != -1 && game_audio().is_playing(sound); }
   int route_points(const drone& d) {
     const plat::Path* p = plat::path_get(d.path);
     return p ? p->count() : 0;

@@ -40,21 +40,7 @@ TEST(DroneShots, HalfDrawnRouteAndTheHintsRoute) {
   for (drone* d : game.all<drone>()) ds.push_back(d);
   std::sort(ds.begin(), ds.end(), [](const drone* a, const drone* b) { return a->ystart < b->ystart; });
   ASSERT_EQ(ds.size(), 3u);
-  // The parcels set out in rows so that the drag meets only the first drone's.
-  {
-    const double rows[2] = {300, 450};
-    int mine = 0, others = 0;
-    for (box* b : game.all<box>()) {
-      if (b->color == ds[0]->color) {
-        b->x = b->xstart = 350 + 150 * mine++;
-        b->y = b->ystart = ds[0]->y;
-      } else {
-        b->x = b->xstart = 350 + 150 * (others % 3);
-        b->y = b->ystart = rows[others / 3];
-        ++others;
-      }
-    }
-  }
+  dronet::arrange_parcels(game);
   drone& d = *ds[0];
   double fx = d.x, fy = d.y;
   game.press_room(0, fx, fy);
