@@ -130,6 +130,26 @@ struct DroneTest : ::testing::Test {
     }
   }
   drone& top() { return *drones()[0]; }
+  // Draws the top drone's whole route (parcels arranged) and lets go: it flies.
+  void send_top() {
+    drone& d = top();
+    double fx = d.x, fy = d.y;
+    game.press_room(0, fx, fy);
+    game.step();
+    for (double x : {350.0, 500.0, 650.0}) drag(fx, fy, x, d.ystart);
+    drag(fx, fy, 800, 60);
+    drag(fx, fy, 996, 330);
+    game.release_room(0, fx, fy);
+    game.step();
+  }
+  // A drone made busy at the office as its route's end makes it, carrying `types`.
+  void arrive(drone& d, std::vector<int> types) {
+    d.busy = true;
+    d.x = office().x;
+    d.y = office().y + 100;
+    for (int t : types) d.boxes.push_back(t);
+    d.on_path_end();
+  }
   int collected() {
     int n = 0;
     for (box* b : game.all<box>()) n += b->collected ? 1 : 0;
