@@ -70,6 +70,36 @@ TEST(DroneShots, HalfDrawnRouteAndTheHintsRoute) {
   ASSERT_TRUE(game.find<hand_help>());
   game.step(60);
   shot(*display, "drone_hint_route.png");
+
+  // The first drone sent: at the office it drops its parcels up the belt.
+  e.destroy_all<hand_help>();
+  game.step();
+  ds.clear();
+  for (drone* d : game.all<drone>()) ds.push_back(d);
+  std::sort(ds.begin(), ds.end(), [](const drone* a, const drone* b) { return a->ystart < b->ystart; });
+  fx = ds[0]->x;
+  fy = ds[0]->y;
+  game.press_room(0, fx, fy);
+  game.step();
+  auto drag = [&](double tx, double ty) {
+    const double sx = fx, sy = fy;
+    for (int i = 1; i <= 20; ++i) {
+      fx = sx + (tx - sx) * i / 20;
+      fy = sy + (ty - sy) * i / 20;
+      game.move_room(0, fx, fy);
+      game.step();
+    }
+  };
+  for (double tx : {350.0, 500.0, 650.0}) drag(tx, ds[0]->ystart);
+  drag(800, 60);
+  drag(996, 330);
+  game.release_room(0, fx, fy);
+  game.step();
+  ASSERT_TRUE(ds[0]->busy);
+  drone* first = ds[0];
+  ASSERT_TRUE(game.step_until([&] { return first->state == 2 && e.exists<box_unloaded>(); }, 2000));
+  game.step(30);
+  shot(*display, "drone_unloading.png");
 }
 
 }  // namespace
