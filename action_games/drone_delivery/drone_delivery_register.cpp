@@ -66,7 +66,6 @@ void place_hint(controller_hand_help& c) {
   });
   drone::paint(*h, blend);
 
-  std::vector<box*> mine;
   e.with<box>([&](box& b) {
     auto mark = [&](auto* m) {
       m->sprite_index = b.sprite_index;
@@ -76,21 +75,17 @@ void place_hint(controller_hand_help& c) {
     };
     if (b.color == row) {
       mark(e.create<right_box>(b.x, b.y, b.depth));
-      mine.push_back(&b);
     } else {
       mark(e.create<wrong_box>(b.x, b.y, b.depth));
     }
   });
-  // Nearest first, each from the one before.
-  double fx = d->x, fy = d->y;
-  while (!mine.empty()) {
-    auto it = std::min_element(mine.begin(), mine.end(), [&](const box* a, const box* b) {
-      return drone_math::distance(fx, fy, a->x, a->y) < drone_math::distance(fx, fy, b->x, b->y);
-    });
-    h->targets_list.push_back((*it)->id());
-    fx = (*it)->x;
-    fy = (*it)->y;
-    mine.erase(it);
+  // Nearest first, each from the one before; a visited marker goes.
+  double fx = h->x, fy = h->y;
+  while (plat::Instance* m = e.nearest(right_box::static_type(), fx, fy)) {
+    fx = m->x;
+    fy = m->y;
+    if (const plat::Instance* b = e.nearest(box::static_type(), fx, fy)) h->targets_list.push_back(b->id());
+    e.destroy(m);
   }
   h->targets_list.push_back(office->id());
 

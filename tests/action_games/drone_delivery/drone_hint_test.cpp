@@ -77,7 +77,7 @@ TEST_F(Hint, TheRouteVisitsTheParcelsNearestFirstAndEndsAtTheOffice) {
   EXPECT_NEAR(r->point(r->count() - 1).y, office().y, 1e-9);
   EXPECT_DOUBLE_EQ(h->x, top().x) << "back at its start";
   EXPECT_EQ(h->color_blend, top().color_blend);
-  EXPECT_EQ(game.all<right_box>().size(), 3u);
+  EXPECT_TRUE(game.all<right_box>().empty()) << "each marker goes once visited";
   EXPECT_EQ(game.all<wrong_box>().size(), 6u);
   for (wrong_box* w : game.all<wrong_box>()) EXPECT_DOUBLE_EQ(w->image_xscale, 1.5);
 }
