@@ -31,10 +31,7 @@ struct Visit {
 };
 
 inline std::unique_ptr<test::TestGame> booted_game(bool recording = true, std::uint64_t seed = 1) {
-  test::TestGameOptions o;
-  o.seed = seed;
-  o.first_room.clear();
-  o.files = {{"lang_new.ini", "[main]\nlang=en\n"}, {"first_start.txt", "kek\n"}};
+  test::TestGameOptions o = test::returning_player_options(seed);
   auto game = std::make_unique<test::TestGame>(o);
   if (recording) {
     auto& g = static_cast<plat::RecordingGraphics&>(game->engine().gfx());
@@ -42,11 +39,6 @@ inline std::unique_ptr<test::TestGame> booted_game(bool recording = true, std::u
     g.add_image("spr_button_back", 100, 100, 2, 50, 50);
   }
   return game;
-}
-
-inline void finish_boot(test::TestGame& game) {
-  game.start("room_start");
-  game.step_until([&] { return game.engine().room_name() != "room_start"; }, 3000);
 }
 
 inline void enter(test::TestGame& game, const Visit& v = {}) {
@@ -81,7 +73,7 @@ struct DroneTest : ::testing::Test {
   test::TestGame& game = *owned;
   plat::Engine& e = game.engine();
 
-  void SetUp() override { finish_boot(game); }
+  void SetUp() override { test::boot_to_menu(game); }
 
   mail_controller& ctl() { return *game.find<mail_controller>(); }
   mail& office() { return *game.find<mail>(); }

@@ -195,7 +195,7 @@ TEST_F(Flight, TheEndWaitsForTheLastDroneWhenItsParcelIsInFirst) {
 TEST(DroneVisits, TenVisitsLeaveTheMixerAsTheFirst) {
   auto owned = dronet::booted_game();
   test::TestGame& game = *owned;
-  dronet::finish_boot(game);
+  test::boot_to_menu(game);
   size_t after_first = 0;
   for (int visit = 0; visit < 10; ++visit) {
     dronet::enter(game, {"en", 1, false});

@@ -138,7 +138,7 @@ TEST_F(Hint, APressRemovesTheHandAndTheHelpDrone) {
 TEST(HintVoice, TheControllerSaysTheHint) {
   auto owned = dronet::booted_game();
   test::TestGame& game = *owned;
-  dronet::finish_boot(game);
+  test::boot_to_menu(game);
   dronet::enter(game, {"en", 1, false});
   game.step(2);
   dronet::arrange_parcels(game);

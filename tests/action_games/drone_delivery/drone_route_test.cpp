@@ -212,7 +212,7 @@ TEST_F(Route, ThePhantomKeepsOutOfTheBackButtonsCorner) {
 TEST(RouteAds, ThePhantomKeepsOutOfTheBannersCorner) {
   auto owned = dronet::booted_game();
   test::TestGame& game = *owned;
-  dronet::finish_boot(game);
+  test::boot_to_menu(game);
   dronet::enter(game, {"en", 0, true});
   game.step(2);
   dronet::arrange_parcels(game);

@@ -32,7 +32,7 @@ TEST(DroneShots, HalfDrawnRouteAndTheHintsRoute) {
   auto display = test::open_gl_display(e, 1280, 720, error);
   if (!display) GTEST_SKIP() << "no OpenGL ES display here: " << error;
   plat::use_graphics(e, nullptr);
-  dronet::finish_boot(game);
+  test::boot_to_menu(game);
   fs::create_directories(COLOURS_SCREENSHOT_DIR);
   dronet::enter(game);
   game.step(30);

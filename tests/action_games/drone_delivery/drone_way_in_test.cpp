@@ -46,19 +46,15 @@ TEST_F(End, WithVoiceOnThePraiseComesBeforeTheEnd) {
 }
 
 TEST(DroneBrokenFiles, ABrokenSkeletonAndAMissingSoundStillPlay) {
-  test::TestGameOptions o;
-  o.seed = 1;
-  o.first_room.clear();
-  o.files = {{"lang_new.ini", "[main]\nlang=en\n"},
-             {"first_start.txt", "kek\n"},
-             {"sd/drone_delivery/sprites/drone.json", "{ not a skeleton"},
-             {"sd/drone_delivery/sprites/h.png", "not a png"},
-             {"sd/drone_delivery/sounds/snd_drone_fly.ogg", "OggS broken"}};
+  test::TestGameOptions o = test::returning_player_options();
+  o.files.push_back({"sd/drone_delivery/sprites/drone.json", "{ not a skeleton"});
+  o.files.push_back({"sd/drone_delivery/sprites/h.png", "not a png"});
+  o.files.push_back({"sd/drone_delivery/sounds/snd_drone_fly.ogg", "OggS broken"});
   test::TestGame game(o);
   auto& g = static_cast<plat::RecordingGraphics&>(game.engine().gfx());
   g.add_image("spr_mask_scr", 1, 1, 1, 0, 0);
   g.add_image("spr_button_back", 100, 100, 2, 50, 50);
-  dronet::finish_boot(game);
+  test::boot_to_menu(game);
   dronet::enter(game, {"en", 1, false});
   game.step(2);
   mail_controller& c = *game.find<mail_controller>();
