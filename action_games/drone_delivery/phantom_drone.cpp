@@ -59,13 +59,13 @@ void phantom_drone::finger(double& fx, double& fy) const {
     fy = d->mt_mouse_y;
     return;
   }
-  if (const box* b = plat::eng().find_as<box>(last_box_id); b && b->md) {
-    fx = b->mt_mouse_x;
-    fy = b->mt_mouse_y;
-    return;
-  }
-  fx = mt_mouse_x;
-  fy = mt_mouse_y;
+  // The parcel that resumed the route keeps its finger after the route has collected more.
+  const box* held = nullptr;
+  plat::eng().with<box>([&](const box& b) {
+    if (b.md && !held) held = &b;
+  });
+  fx = held ? held->mt_mouse_x : mt_mouse_x;
+  fy = held ? held->mt_mouse_y : mt_mouse_y;
 }
 
 void phantom_drone::on_touch_press() {

@@ -142,6 +142,9 @@ TEST_F(Route, DrawingResumesFromTheWaitingPhantomOrFromTheLastRightParcel) {
     EXPECT_TRUE(d.phantom_md);
     drag(fx, fy, 500, row_y());
     EXPECT_EQ(collected(), 2);
+    drag(fx, fy, 650, row_y());
+    EXPECT_EQ(collected(), 3) << "the finger still draws past the next parcel";
+    EXPECT_NEAR(phantom()->x, fx, 1e-9);
     EXPECT_TRUE(d.md);
     let_go();
     EXPECT_FALSE(d.md);
