@@ -125,6 +125,22 @@ TEST_F(Hint, TheHandRidesTheHelpDroneAndPlaysItsWayOutAtTheEnd) {
   ASSERT_TRUE(game.step_until([&] { return !game.find<hand_help>(); }, 600));
 }
 
+TEST_F(Hint, LostTargetsAreMadeAgain) {
+  due();
+  help_drone* h = game.find<help_drone>();
+  ASSERT_TRUE(h);
+  game.step();
+  lane& belt = *game.find<lane>();
+  plat::Graphics& g = e.gfx();
+  ASSERT_TRUE(g.target_exists(h->surface));
+  ASSERT_TRUE(g.target_exists(belt.target));
+  g.lose_targets();
+  EXPECT_FALSE(g.target_exists(h->surface));
+  game.step();
+  EXPECT_TRUE(g.target_exists(h->surface));
+  EXPECT_TRUE(g.target_exists(belt.target));
+}
+
 TEST_F(Hint, APressRemovesTheHandAndTheHelpDrone) {
   due();
   ASSERT_TRUE(game.find<help_drone>());
