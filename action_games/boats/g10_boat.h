@@ -9,10 +9,9 @@
 class g10_boat : public plat::Instance {
   OBJECT(g10_boat, plat::Instance)
 
-public:
+ public:
   static constexpr double kDepth = -9;
-  static constexpr double kSpeed =
-      800; // path speed; the points' factor 1 makes it 8 px a frame
+  static constexpr double kSpeed = 800;  // path speed; the points' factor 1 makes it 8 px a frame
   static constexpr double kFade = 0.1;
 
   void on_create() override;
@@ -34,6 +33,6 @@ public:
   int color_sound = -1;
   bool arrived = false;
 
-private:
-  int moves_ = -1; // the voice of "g10_ship_moves"
+ private:
+  int moves_ = -1;  // the voice of "g10_ship_moves"
 };

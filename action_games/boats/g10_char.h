@@ -9,7 +9,7 @@
 class g10_char : public plat::Instance {
   OBJECT(g10_char, plat::Instance)
 
-public:
+ public:
   static constexpr double kDepth = -10;
 
   void on_step() override;
@@ -18,14 +18,14 @@ public:
   void on_room_end() override;
 
   // Back on `start_sprite`, playing `name` from its start.
-  void play(const std::string &name);
+  void play(const std::string& name);
   std::string animation() const;
   // A placeholder's animations never end: callers then go on at once.
   bool animates() const;
   void fail();
 
   int start_sprite = -1;
-  std::string start_name; // the skeleton's name ("spr_g10_3")
+  std::string start_name;  // the skeleton's name ("spr_g10_3")
   int aniCnt = 0;
   bool busy = false;
   double desv = 1;

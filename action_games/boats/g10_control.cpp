@@ -24,10 +24,9 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kTrailExtra = 100; // px below the room the trail image reaches
+constexpr double kTrailExtra = 100;  // px below the room the trail image reaches
 constexpr double kDot = 5, kDash = 10;
-constexpr double kBerthRise =
-    40; // the route ends this far below the berth's centre
+constexpr double kBerthRise = 40;  // the route ends this far below the berth's centre
 const double kBerthX[] = {213, 512, 795};
 constexpr double kBerthY = 170;
 constexpr int kMaxRadius = 2000;
@@ -35,46 +34,36 @@ constexpr int kMaxRadius = 2000;
 double deg(double dx, double dy) { return std::atan2(-dy, dx) * 180 / kPi; }
 double rad(double d) { return d * kPi / 180; }
 double room_w() {
-  const plat::RoomDef *r = plat::eng().room();
+  const plat::RoomDef* r = plat::eng().room();
   return r ? r->width : 1024;
 }
 double room_h() {
-  const plat::RoomDef *r = plat::eng().room();
+  const plat::RoomDef* r = plat::eng().room();
   return r ? r->height : 575;
 }
-double lift() {
-  return services_globals().ad != 0 ? view_globals().banner_h : 0;
-}
-int sound(const char *name) { return sound_named(name); }
+double lift() { return services_globals().ad != 0 ? view_globals().banner_h : 0; }
+int sound(const char* name) { return sound_named(name); }
 
-} // namespace
+}  // namespace
 
-BoatsGlobals &boats_globals() { return plat::eng().global<BoatsGlobals>(); }
+BoatsGlobals& boats_globals() { return plat::eng().global<BoatsGlobals>(); }
 
-std::string boat_folder() {
-  return "boat_" + std::to_string(boats_globals().ind);
-}
+std::string boat_folder() { return "boat_" + std::to_string(boats_globals().ind); }
 
-void round_stone(g10_cboat &probe, double lx, double ly, double min_y,
-                 double max_y, const std::function<void()> &each) {
-  plat::Instance *stone =
-      plat::instance_place(probe, probe.x, probe.y, g10_stone::static_type());
-  if (!stone)
-    return;
+void round_stone(g10_cboat& probe, double lx, double ly, double min_y, double max_y,
+                 const std::function<void()>& each) {
+  plat::Instance* stone = plat::instance_place(probe, probe.x, probe.y, g10_stone::static_type());
+  if (!stone) return;
   const double cx = stone->x, cy = stone->y;
   double entry = deg(lx - cx, ly - cy);
   const double out = deg(probe.x - cx, probe.y - cy);
   int r = 0;
   while (r < kMaxRadius &&
-         plat::place_meeting(probe, cx + r * std::cos(rad(out)),
-                             cy - r * std::sin(rad(out)),
-                             g10_stone::static_type()))
+         plat::place_meeting(probe, cx + r * std::cos(rad(out)), cy - r * std::sin(rad(out)), g10_stone::static_type()))
     ++r;
   probe.x = cx + r * std::cos(rad(out));
   probe.y = std::clamp(cy - r * std::sin(rad(out)), min_y, max_y);
-  const auto diff = [](double a, double b) {
-    return std::remainder(b - a, 360.0);
-  };
+  const auto diff = [](double a, double b) { return std::remainder(b - a, 360.0); };
   for (int guard = 0; guard < 360 && std::abs(diff(entry, out)) > 1; ++guard) {
     entry += diff(entry, out) > 0 ? 1 : -1;
     probe.x = cx + r * std::cos(rad(entry));
@@ -84,26 +73,21 @@ void round_stone(g10_cboat &probe, double lx, double ly, double min_y,
 }
 
 g10_control::~g10_control() {
-  if (!plat::has_engine())
-    return;
-  plat::Graphics &g = plat::eng().gfx();
-  if (trail_ != -1 && g.target_exists(trail_))
-    g.free_target(trail_);
-  if (trail_copy != -1)
-    g.delete_image(trail_copy);
-  if (pth != -1)
-    plat::path_free(pth);
+  if (!plat::has_engine()) return;
+  plat::Graphics& g = plat::eng().gfx();
+  if (trail_ != -1 && g.target_exists(trail_)) g.free_target(trail_);
+  if (trail_copy != -1) g.delete_image(trail_copy);
+  if (pth != -1) plat::path_free(pth);
 }
 
 void g10_control::on_create() {
   mtObj::on_create();
-  plat::Engine &e = plat::eng();
-  plat::Graphics &g = e.gfx();
-  BoatsGlobals &bg = boats_globals();
+  plat::Engine& e = plat::eng();
+  plat::Graphics& g = e.gfx();
+  BoatsGlobals& bg = boats_globals();
   bg.desf = g.shader_uniform(g.find_shader(kShader), "f_amount");
   types.clear();
-  for (int i = 0; i < kTasks; ++i)
-    types.push_back(static_cast<int>(e.rng().irandom_range(0, 1)));
+  for (int i = 0; i < kTasks; ++i) types.push_back(static_cast<int>(e.rng().irandom_range(0, 1)));
   game_audio().stop(sound("snd_music"));
 
   colors = irandom_arr(0, 10, kTasks);
@@ -124,11 +108,10 @@ void g10_control::on_create() {
   pth = plat::path_add();
 
   seaSnd = snd("gc_sea_noise", true);
-  if (seaSnd != -1)
-    game_audio().set_gain(seaSnd, 0.4, 1);
+  if (seaSnd != -1) game_audio().set_gain(seaSnd, 0.4, 1);
 
-  if (g10_sea *sea = e.first<g10_sea>()) {
-    if (plat::SkeletonState *s = plat::skeletons().state(*sea)) {
+  if (g10_sea* sea = e.first<g10_sea>()) {
+    if (plat::SkeletonState* s = plat::skeletons().state(*sea)) {
       s->set_slot_colour("earth_1", 0, 0);
       s->set_slot_colour("earth_2", 0, 0);
     }
@@ -136,7 +119,7 @@ void g10_control::on_create() {
   e.create<earth_1>(0, room_h() / 2, 1);
   e.create<earth_2>(room_w(), room_h() / 2, 1);
 
-  const analytics *a = e.first<analytics>();
+  const analytics* a = e.first<analytics>();
   bg.ind = a && a->session_counter == 1 ? -1 : 1;
   bg.is_helper_appeared = 0;
   bg.drag_timer = 0;
@@ -145,20 +128,18 @@ void g10_control::on_create() {
   greetings_sound = snd("en_boats_enter");
   if (const int music = sound("snd_game_music"); music != -1) {
     game_audio().set_gain(music, 0.3);
-    if (shell_globals().music != 0)
-      snd(music, true);
+    if (shell_globals().music != 0) snd(music, true);
   }
-  e.with<g10_back>([&](g10_back &b) { placed_.emplace_back(b.x, b.y); });
-  e.with<g10_sea>([&](g10_sea &b) { placed_.emplace_back(b.x, b.y); });
-  e.with<g10_stone>([&](g10_stone &b) { placed_.emplace_back(b.x, b.y); });
+  e.with<g10_back>([&](g10_back& b) { placed_.emplace_back(b.x, b.y); });
+  e.with<g10_sea>([&](g10_sea& b) { placed_.emplace_back(b.x, b.y); });
+  e.with<g10_stone>([&](g10_stone& b) { placed_.emplace_back(b.x, b.y); });
   alarm[1] = 1;
 }
 
 int g10_control::trail() {
-  plat::Graphics &g = plat::eng().gfx();
+  plat::Graphics& g = plat::eng().gfx();
   if (trail_ == -1 || !g.target_exists(trail_)) {
-    trail_ = g.create_target(static_cast<int>(room_w()),
-                             static_cast<int>(room_h() + kTrailExtra));
+    trail_ = g.create_target(static_cast<int>(room_w()), static_cast<int>(room_h() + kTrailExtra));
     if (g.set_target(trail_)) {
       g.clear(plat::kBlack, 0);
       g.reset_target();
@@ -168,7 +149,7 @@ int g10_control::trail() {
 }
 
 void g10_control::clear_trail() {
-  plat::Graphics &g = plat::eng().gfx();
+  plat::Graphics& g = plat::eng().gfx();
   if (g.set_target(trail())) {
     g.clear(plat::kBlack, 0);
     g.reset_target();
@@ -176,7 +157,7 @@ void g10_control::clear_trail() {
 }
 
 void g10_control::setup_task() {
-  plat::Engine &e = plat::eng();
+  plat::Engine& e = plat::eng();
   trail();
   clear_trail();
   user_event(1);
@@ -192,9 +173,8 @@ void g10_control::setup_task() {
     max_drag_y = kBandBottom;
   }
   size_t k = 0;
-  const auto place = [&](plat::Instance &i) {
-    if (k < placed_.size())
-      i.y = placed_[k].second - up;
+  const auto place = [&](plat::Instance& i) {
+    if (k < placed_.size()) i.y = placed_[k].second - up;
     ++k;
   };
   e.with<g10_back>(place);
@@ -203,25 +183,21 @@ void g10_control::setup_task() {
 }
 
 void g10_control::pieces() {
-  plat::Engine &e = plat::eng();
+  plat::Engine& e = plat::eng();
   alarm[3] = kHintDelay;
   color = colors[static_cast<size_t>(task)];
   type_ = types[static_cast<size_t>(task)];
   const double up = lift();
-  const std::string name =
-      (type_ == 0 ? "spr_g10_" : "spr_ag10_") + std::to_string(color);
-  e.create<g10_char>(512, 480 - up, g10_char::kDepth, [&](g10_char &c) {
+  const std::string name = (type_ == 0 ? "spr_g10_" : "spr_ag10_") + std::to_string(color);
+  e.create<g10_char>(512, 480 - up, g10_char::kDepth, [&](g10_char& c) {
     c.start_sprite = e.gfx().find_image(name);
-    if (c.start_sprite == -1)
-      c.start_sprite = e.gfx().gear();
+    if (c.start_sprite == -1) c.start_sprite = e.gfx().gear();
     c.start_name = name;
     c.sprite_index = c.start_sprite;
     c.desv = 1;
   });
-  if (g10_char *c = e.first<g10_char>())
-    c->play("idle-1");
-  e.create<g10_boat>(512, 510 - up, g10_boat::kDepth,
-                     [&](g10_boat &b) { b.color = color; });
+  if (g10_char* c = e.first<g10_char>()) c->play("idle-1");
+  e.create<g10_boat>(512, 510 - up, g10_boat::kDepth, [&](g10_boat& b) { b.color = color; });
 
   int cols[3] = {color, 0, 0};
   cols[1] = irandom_ex(10, {cols[0]});
@@ -232,19 +208,17 @@ void g10_control::pieces() {
     std::swap(cols[a], cols[b]);
   }
   for (int i = 0; i < 3; ++i)
-    e.create<g10_br>(kBerthX[i], kBerthY - up, g10_br::kDepth,
-                     [&](g10_br &br) { br.color = cols[i]; });
+    e.create<g10_br>(kBerthX[i], kBerthY - up, g10_br::kDepth, [&](g10_br& br) { br.color = cols[i]; });
 }
 
 void g10_control::next_task() {
-  plat::Engine &e = plat::eng();
-  plat::Graphics &g = e.gfx();
-  if (trail_ != -1 && g.target_exists(trail_))
-    g.free_target(trail_);
+  plat::Engine& e = plat::eng();
+  plat::Graphics& g = e.gfx();
+  if (trail_ != -1 && g.target_exists(trail_)) g.free_target(trail_);
   trail_ = -1;
   ++task;
-  BoatsGlobals &bg = boats_globals();
-  const analytics *a = e.first<analytics>();
+  BoatsGlobals& bg = boats_globals();
+  const analytics* a = e.first<analytics>();
   bg.ind += a && a->session_counter == 1 ? -1 : 1;
   bg.is_helper_appeared = 0;
   if (task > kTasks - 1) {
@@ -255,33 +229,28 @@ void g10_control::next_task() {
 }
 
 void g10_control::on_user_event(int n) {
-  if (n == 1)
-    pieces();
-  if (n == 2)
-    next_task();
+  if (n == 1) pieces();
+  if (n == 2) next_task();
 }
 
 void g10_control::on_timer(int n) {
-  plat::Engine &e = plat::eng();
+  plat::Engine& e = plat::eng();
   if (n == 1) {
     setup_task();
   } else if (n == 2) {
     boats_globals().drag_timer += 100;
     alarm[2] = 6;
   } else if (n == 3) {
-    if (e.exists<game_over>())
-      return;
-    const g10_boat *boat = e.first<g10_boat>();
-    const g10_br *right = nullptr;
-    e.with<g10_br>([&](g10_br &b) {
-      if (b.color == color)
-        right = &b;
+    if (e.exists<game_over>()) return;
+    const g10_boat* boat = e.first<g10_boat>();
+    const g10_br* right = nullptr;
+    e.with<g10_br>([&](g10_br& b) {
+      if (b.color == color) right = &b;
     });
     if (boat && right) {
       hint = true;
-      const double hx =
-          boat->x + static_cast<double>(e.rng().irandom_range(-20, 10));
-      e.create<g10_hintTrack>(hx, boat->y, 0, [&](g10_hintTrack &t) {
+      const double hx = boat->x + static_cast<double>(e.rng().irandom_range(-20, 10));
+      e.create<g10_hintTrack>(hx, boat->y, 0, [&](g10_hintTrack& t) {
         t.tx = right->x;
         t.ty = right->y;
         t.color = color;
@@ -293,32 +262,29 @@ void g10_control::on_timer(int n) {
 }
 
 void g10_control::on_touch_press() {
-  plat::Engine &e = plat::eng();
-  g10_char *c = e.first<g10_char>();
-  const g10_boat *boat = e.first<g10_boat>();
-  if (fade || !c || !boat)
-    return;
+  plat::Engine& e = plat::eng();
+  g10_char* c = e.first<g10_char>();
+  const g10_boat* boat = e.first<g10_boat>();
+  if (fade || !c || !boat) return;
   hint = false;
   if (c->busy) {
-    if (c->animation() != "fail-1")
-      return;
+    if (c->animation() != "fail-1") return;
     c->play("idle-1");
     c->busy = false;
   }
-  if (std::hypot(mt_mouse_x - boat->x, mt_mouse_y - boat->y) > kStartZone)
-    return;
+  if (std::hypot(mt_mouse_x - boat->x, mt_mouse_y - boat->y) > kStartZone) return;
   start_drawing(mt_mouse_x, mt_mouse_y);
 }
 
 void g10_control::start_drawing(double px, double py) {
-  plat::Engine &e = plat::eng();
-  plat::Graphics &g = e.gfx();
+  plat::Engine& e = plat::eng();
+  plat::Graphics& g = e.gfx();
   md = true;
   paAng = 90;
   trail_alpha = 1;
   curPoint = 0;
   points = {{px, py}};
-  if (plat::Path *p = plat::path_get(pth)) {
+  if (plat::Path* p = plat::path_get(pth)) {
     p->clear();
     p->add_point(px, py, 1);
   }
@@ -331,8 +297,8 @@ void g10_control::start_drawing(double px, double py) {
     g.draw_circle(px, py, kDot, false);
     g.reset_target();
   }
-  const g10_boat *boat = e.first<g10_boat>();
-  if (g10_cboat *probe = e.first<g10_cboat>(); probe && boat) {
+  const g10_boat* boat = e.first<g10_boat>();
+  if (g10_cboat* probe = e.first<g10_cboat>(); probe && boat) {
     probe->x = boat->x;
     probe->y = boat->y;
   }
@@ -341,14 +307,12 @@ void g10_control::start_drawing(double px, double py) {
 }
 
 void g10_control::addBpoint() {
-  plat::Engine &e = plat::eng();
-  g10_cboat *probe = e.first<g10_cboat>();
-  if (!probe)
-    return;
+  plat::Engine& e = plat::eng();
+  g10_cboat* probe = e.first<g10_cboat>();
+  if (!probe) return;
   const double px = probe->x, py = probe->y;
-  if (std::hypot(px - lax, py - lay) <= kPointGap)
-    return;
-  plat::Graphics &g = e.gfx();
+  if (std::hypot(px - lax, py - lay) <= kPointGap) return;
+  plat::Graphics& g = e.gfx();
   const double dx = px - lax, dy = py - lay;
   if (g.set_target(trail())) {
     g.set_colour(getColor(color));
@@ -361,53 +325,46 @@ void g10_control::addBpoint() {
   paAng = deg(dx, dy);
   lax = px;
   lay = py;
-  if (plat::Path *p = plat::path_get(pth))
-    p->add_point(px, py, 1);
+  if (plat::Path* p = plat::path_get(pth)) p->add_point(px, py, 1);
 }
 
 bool g10_control::walk_step(double sx, double sy) {
-  plat::Engine &e = plat::eng();
-  g10_cboat *probe = e.first<g10_cboat>();
-  if (!probe)
-    return false;
-  const std::vector<plat::Instance *> hits = plat::instance_place_list(
-      *probe, probe->x, probe->y, g10_br::static_type());
+  plat::Engine& e = plat::eng();
+  g10_cboat* probe = e.first<g10_cboat>();
+  if (!probe) return false;
+  const std::vector<plat::Instance*> hits =
+      plat::instance_place_list(*probe, probe->x, probe->y, g10_br::static_type());
   if (!hits.empty()) {
-    const g10_br &berth = static_cast<const g10_br &>(*hits.back());
+    const g10_br& berth = static_cast<const g10_br&>(*hits.back());
     if (berth.color == color) {
       accept(berth);
     } else {
-      fail("fail_" + std::to_string(boats_globals().is_helper_appeared) + "_" +
-           std::to_string(berth.color));
+      fail("fail_" + std::to_string(boats_globals().is_helper_appeared) + "_" + std::to_string(berth.color));
     }
     return true;
   }
   probe->x = std::clamp(sx, kLeft, kRight);
   probe->y = std::clamp(sy, min_drag_y, max_drag_y);
-  round_stone(*probe, lax, lay, min_drag_y, max_drag_y,
-              [this] { addBpoint(); });
+  round_stone(*probe, lax, lay, min_drag_y, max_drag_y, [this] { addBpoint(); });
   addBpoint();
   return false;
 }
 
 void g10_control::walk_segment() {
-  if (curPoint + 1 >= static_cast<int>(points.size()))
-    return;
-  const CurvePoint a = points[static_cast<size_t>(curPoint)],
-                   b = points[static_cast<size_t>(curPoint + 1)];
+  if (curPoint + 1 >= static_cast<int>(points.size())) return;
+  const CurvePoint a = points[static_cast<size_t>(curPoint)], b = points[static_cast<size_t>(curPoint + 1)];
   const double len = std::hypot(b.x - a.x, b.y - a.y);
   for (double d = 0; d == 0 || d < len; d += kWalkStep) {
     const double t = len > 0 ? d / len : 0;
-    if (walk_step(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t))
-      return;
+    if (walk_step(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t)) return;
   }
   ++curPoint;
 }
 
-void g10_control::accept(const g10_br &berth) {
-  plat::Engine &e = plat::eng();
-  plat::Graphics &g = e.gfx();
-  if (g10_cboat *probe = e.first<g10_cboat>()) {
+void g10_control::accept(const g10_br& berth) {
+  plat::Engine& e = plat::eng();
+  plat::Graphics& g = e.gfx();
+  if (g10_cboat* probe = e.first<g10_cboat>()) {
     const double ex = berth.x, ey = berth.y + kBerthRise;
     const double sx = lax, sy = lay;
     const double len = std::hypot(ex - sx, ey - sy);
@@ -418,16 +375,14 @@ void g10_control::accept(const g10_br &berth) {
       addBpoint();
     }
   }
-  if (plat::Path *p = plat::path_get(pth)) {
+  if (plat::Path* p = plat::path_get(pth)) {
     p->set_smooth(true);
     p->set_closed(false);
   }
-  if (trail_copy != -1)
-    g.delete_image(trail_copy);
+  if (trail_copy != -1) g.delete_image(trail_copy);
   trail_copy =
-      g.image_from_target(trail(), 0, 0, static_cast<int>(room_w()),
-                          static_cast<int>(room_h() + kTrailExtra), 0, 0);
-  if (g10_char *c = e.first<g10_char>()) {
+      g.image_from_target(trail(), 0, 0, static_cast<int>(room_w()), static_cast<int>(room_h() + kTrailExtra), 0, 0);
+  if (g10_char* c = e.first<g10_char>()) {
     c->play("success-1");
     c->colour = true;
     c->busy = true;
@@ -436,47 +391,40 @@ void g10_control::accept(const g10_br &berth) {
   md = false;
   points.clear();
   alarm[2] = -1;
-  const BoatsGlobals &bg = boats_globals();
-  send_event(boat_folder(), std::to_string(color),
-             "success_" + std::to_string(bg.is_helper_appeared), bg.drag_timer);
+  const BoatsGlobals& bg = boats_globals();
+  send_event(boat_folder(), std::to_string(color), "success_" + std::to_string(bg.is_helper_appeared), bg.drag_timer);
   // A passenger that cannot play "success-1" does not hold the boat back.
-  if (g10_char *c = e.first<g10_char>(); c && !c->animates()) {
-    if (g10_boat *boat = e.first<g10_boat>())
-      boat->sail(pth);
+  if (g10_char* c = e.first<g10_char>(); c && !c->animates()) {
+    if (g10_boat* boat = e.first<g10_boat>()) boat->sail(pth);
   }
 }
 
-void g10_control::fail(const std::string &what) {
-  plat::Engine &e = plat::eng();
+void g10_control::fail(const std::string& what) {
+  plat::Engine& e = plat::eng();
   md = false;
   points.clear();
-  if (plat::Path *p = plat::path_get(pth))
-    p->clear();
+  if (plat::Path* p = plat::path_get(pth)) p->clear();
   fade = true;
-  if (g10_char *c = e.first<g10_char>())
-    c->fail();
+  if (g10_char* c = e.first<g10_char>()) c->fail();
   alarm[2] = -1;
-  send_event(boat_folder(), std::to_string(color), what,
-             boats_globals().drag_timer);
+  send_event(boat_folder(), std::to_string(color), what, boats_globals().drag_timer);
 }
 
 void g10_control::on_global_release() {
-  if (!md)
-    return;
+  if (!md) return;
   fail("attempt");
   boats_globals().drag_timer = 0;
 }
 
 void g10_control::on_step() {
-  plat::Engine &e = plat::eng();
+  plat::Engine& e = plat::eng();
   if (md) {
     alarm[3] = kHintDelay;
-    const CurvePoint &last = points.back();
+    const CurvePoint& last = points.back();
     if (std::hypot(mt_mouse_x - last.x, mt_mouse_y - last.y) > kPointGap) {
       points.push_back({mt_mouse_x, mt_mouse_y});
       const int draw = sound("g10_draw_path");
-      if (draw != -1 && !game_audio().is_playing(draw))
-        snd(draw);
+      if (draw != -1 && !game_audio().is_playing(draw)) snd(draw);
     }
     walk_segment();
   }
@@ -492,7 +440,7 @@ void g10_control::on_step() {
 }
 
 void g10_control::on_draw() {
-  plat::Graphics &g = plat::eng().gfx();
+  plat::Graphics& g = plat::eng().gfx();
   if (trail_ != -1 && g.target_exists(trail_)) {
     g.draw_target(trail_, 0, 0, 1, 1, plat::kWhite, trail_alpha);
   } else if (trail_copy != -1) {
@@ -501,12 +449,10 @@ void g10_control::on_draw() {
 }
 
 void g10_control::on_room_end() {
-  if (seaSnd != -1)
-    game_audio().stop(seaSnd);
+  if (seaSnd != -1) game_audio().stop(seaSnd);
   seaSnd = -1;
-  plat::Graphics &g = plat::eng().gfx();
-  if (trail_copy != -1)
-    g.delete_image(trail_copy);
+  plat::Graphics& g = plat::eng().gfx();
+  if (trail_copy != -1) g.delete_image(trail_copy);
   trail_copy = -1;
   send_event("boats_minigame", "exit");
 }

@@ -21,12 +21,12 @@
 
 // What the boats game's pieces and reports share.
 struct BoatsGlobals {
-  int desf = -1; // the passenger shader's uniform "f_amount"
-  int ind = 1;   // the analytics boat number: -1, -2, ... on the first launch
-  int is_helper_appeared = 0; // a hint boat has shown for this boat
-  int drag_timer = 0;         // ms of the current drawing, in steps of 100
+  int desf = -1;               // the passenger shader's uniform "f_amount"
+  int ind = 1;                 // the analytics boat number: -1, -2, ... on the first launch
+  int is_helper_appeared = 0;  // a hint boat has shown for this boat
+  int drag_timer = 0;          // ms of the current drawing, in steps of 100
 };
-BoatsGlobals &boats_globals();
+BoatsGlobals& boats_globals();
 // The folder of this boat's reports: "boat_" + ind.
 std::string boat_folder();
 
@@ -37,9 +37,8 @@ class g10_char;
 class g10_control : public mtObj {
   OBJECT(g10_control, mtObj)
 
-public:
-  static constexpr double kDepth =
-      -5; // under the boat, over the berths and the sea
+ public:
+  static constexpr double kDepth = -5;  // under the boat, over the berths and the sea
   static constexpr double kLeft = 95, kRight = 950;
   static constexpr double kBandTop = 190, kBandBottom = 575;
   static constexpr double kStartZone = 85;
@@ -47,7 +46,7 @@ public:
   static constexpr double kWalkStep = 10;
   static constexpr int kHintDelay = 8 * 60;
   static constexpr int kTasks = 11;
-  static constexpr const char *kShader = "shd_g10_desaturate";
+  static constexpr const char* kShader = "shd_g10_desaturate";
 
   ~g10_control() override;
   void on_create() override;
@@ -68,7 +67,7 @@ public:
   std::vector<int> colors, types;
   int task = 0;
   int color = 0;
-  int type_ = 0; // the passenger variant of the task (`type`)
+  int type_ = 0;  // the passenger variant of the task (`type`)
   bool md = false;
   std::vector<CurvePoint> points;
   int curPoint = 0;
@@ -82,7 +81,7 @@ public:
   bool hint = false;
   int seaSnd = -1, greetings_sound = -1;
 
-private:
+ private:
   void setup_task();
   void pieces();
   void next_task();
@@ -90,12 +89,11 @@ private:
   void walk_segment();
   // One walker step at (sx, sy); true when the route ended there.
   bool walk_step(double sx, double sy);
-  void accept(const g10_br &berth);
-  void fail(const std::string &what);
+  void accept(const g10_br& berth);
+  void fail(const std::string& what);
   void clear_trail();
   int trail_ = -1;
-  std::vector<std::pair<double, double>>
-      placed_; // the backdrop, sea and stones' placed y
+  std::vector<std::pair<double, double>> placed_;  // the backdrop, sea and stones' placed y
 };
 
 // Takes the probe round the stone it overlaps, as the walker and the hint do:
@@ -104,5 +102,4 @@ private:
 // the short way, calling `each` after every turn; y is clamped to min_y..max_y.
 // Nothing when it overlaps no stone.
 class g10_cboat;
-void round_stone(g10_cboat &probe, double lx, double ly, double min_y,
-                 double max_y, const std::function<void()> &each);
+void round_stone(g10_cboat& probe, double lx, double ly, double min_y, double max_y, const std::function<void()>& each);

@@ -6,7 +6,7 @@
 class g10_hintTrack : public plat::Instance {
   OBJECT(g10_hintTrack, plat::Instance)
 
-public:
+ public:
   static constexpr double kTop = 95, kBottom = 625;
 
   ~g10_hintTrack() override;
@@ -15,7 +15,7 @@ public:
   // point.
   void addHpoint(double px, double py);
 
-  double tx = 0, ty = 0; // the right berth's centre
+  double tx = 0, ty = 0;  // the right berth's centre
   int color = 0;
   int pth = -1;
   double lax = 0, lay = 0;
@@ -25,7 +25,7 @@ public:
 class g10_hboat : public plat::Instance {
   OBJECT(g10_hboat, plat::Instance)
 
-public:
+ public:
   static constexpr double kSpeed = 700;
   static constexpr double kAlpha = 0.6;
   void on_step() override;

@@ -23,16 +23,14 @@
 
 namespace boatst {
 
-inline std::unique_ptr<test::TestGame> booted_game(bool recording = true,
-                                                   std::uint64_t seed = 1) {
+inline std::unique_ptr<test::TestGame> booted_game(bool recording = true, std::uint64_t seed = 1) {
   test::TestGameOptions o;
   o.seed = seed;
   o.first_room.clear();
-  o.files = {{"lang_new.ini", "[main]\nlang=en\n"},
-             {"first_start.txt", "kek\n"}};
+  o.files = {{"lang_new.ini", "[main]\nlang=en\n"}, {"first_start.txt", "kek\n"}};
   auto game = std::make_unique<test::TestGame>(o);
   if (recording) {
-    auto &g = static_cast<plat::RecordingGraphics &>(game->engine().gfx());
+    auto& g = static_cast<plat::RecordingGraphics&>(game->engine().gfx());
     g.add_image("spr_mask_scr", 1, 1, 1, 0, 0);
     g.add_image("spr_button_back", 100, 100, 2, 50, 50);
     g.add_image("spr_mask", 1, 1, 1, 1, 1);
@@ -44,16 +42,15 @@ inline std::unique_ptr<test::TestGame> booted_game(bool recording = true,
   return game;
 }
 
-inline void finish_boot(test::TestGame &game) {
+inline void finish_boot(test::TestGame& game) {
   game.start("room_start");
-  game.step_until([&] { return game.engine().room_name() != "room_start"; },
-                  3000);
+  game.step_until([&] { return game.engine().room_name() != "room_start"; }, 3000);
 }
 
 struct BoatsTest : ::testing::Test {
   std::unique_ptr<test::TestGame> owned = booted_game();
-  test::TestGame &game = *owned;
-  plat::Engine &e = game.engine();
+  test::TestGame& game = *owned;
+  plat::Engine& e = game.engine();
 
   void SetUp() override { finish_boot(game); }
 
@@ -61,8 +58,7 @@ struct BoatsTest : ::testing::Test {
     shell_globals().current_mod = "en";
     shell_globals().voice = 1;
     services_globals().ad = ad;
-    if (analytics *a = e.first<analytics>())
-      a->session_counter = session;
+    if (analytics* a = e.first<analytics>()) a->session_counter = session;
     std::vector<std::string> folders{"boats_minigame"};
     for (int n = 1; n <= 30; ++n) {
       folders.push_back("boat_" + std::to_string(n));
@@ -74,41 +70,36 @@ struct BoatsTest : ::testing::Test {
     ASSERT_EQ(e.room_name(), "room_g10");
   }
 
-  g10_control &ctl() { return *game.find<g10_control>(); }
-  g10_boat &boat() { return *game.find<g10_boat>(); }
-  g10_cboat &probe() { return *game.find<g10_cboat>(); }
-  g10_br *berth_of(int colour) {
-    g10_br *out = nullptr;
-    e.with<g10_br>([&](g10_br &b) {
-      if (b.color == colour)
-        out = &b;
+  g10_control& ctl() { return *game.find<g10_control>(); }
+  g10_boat& boat() { return *game.find<g10_boat>(); }
+  g10_cboat& probe() { return *game.find<g10_cboat>(); }
+  g10_br* berth_of(int colour) {
+    g10_br* out = nullptr;
+    e.with<g10_br>([&](g10_br& b) {
+      if (b.color == colour) out = &b;
     });
     return out;
   }
-  g10_br *wrong_berth() {
-    g10_br *out = nullptr;
-    e.with<g10_br>([&](g10_br &b) {
-      if (!out && b.color != ctl().color)
-        out = &b;
+  g10_br* wrong_berth() {
+    g10_br* out = nullptr;
+    e.with<g10_br>([&](g10_br& b) {
+      if (!out && b.color != ctl().color) out = &b;
     });
     return out;
   }
   // Presses at the boat and drags through the points, `px` room units a frame;
   // lifts the finger at the end when `lift`.
-  void draw(const std::vector<CurvePoint> &way, bool lift = true,
-            double px = 12) {
+  void draw(const std::vector<CurvePoint>& way, bool lift = true, double px = 12) {
     CurvePoint at{boat().x, boat().y};
     game.press_room(0, at.x, at.y);
     game.step();
-    for (const CurvePoint &p : way) {
+    for (const CurvePoint& p : way) {
       const double len = std::hypot(p.x - at.x, p.y - at.y);
       const int n = std::max(1, static_cast<int>(std::ceil(len / px)));
       for (int i = 1; i <= n; ++i) {
-        game.move_room(0, at.x + (p.x - at.x) * i / n,
-                       at.y + (p.y - at.y) * i / n);
+        game.move_room(0, at.x + (p.x - at.x) * i / n, at.y + (p.y - at.y) * i / n);
         game.step();
-        if (!ctl().md)
-          return;
+        if (!ctl().md) return;
       }
       at = p;
     }
@@ -118,13 +109,12 @@ struct BoatsTest : ::testing::Test {
       game.step();
     }
   }
-  std::vector<std::string> reports(const std::string &folder) {
+  std::vector<std::string> reports(const std::string& folder) {
     std::vector<std::string> out;
-    for (const test::Event &ev : test::events_of(game, folder))
-      if (ev.json)
-        out.push_back(*ev.json);
+    for (const test::Event& ev : test::events_of(game, folder))
+      if (ev.json) out.push_back(*ev.json);
     return out;
   }
 };
 
-} // namespace boatst
+}  // namespace boatst
