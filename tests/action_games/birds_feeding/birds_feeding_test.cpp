@@ -127,7 +127,7 @@ TEST(BirdsViews, WireEndsAndLandingSpotsFollowTheView) {
     b.display_h = a.h;
     auto owned = birdst::booted_game(b);
     test::TestGame& game = *owned;
-    birdst::finish_boot(game);
+    ASSERT_TRUE(test::boot_to_menu(game));
     birdst::enter(game);
     game.step();
     const birds_controller& c = *game.find<birds_controller>();
@@ -192,7 +192,7 @@ TEST(BirdsMultisample, TheRoomAsksTheBackendAndTurnsVsyncOff) {
     g->add_image("spr_mask_scr", 1, 1, 1, 0, 0);
     g->add_image("spr_button_back", 100, 100, 2, 50, 50);
     plat::use_graphics(game.engine(), g);
-    birdst::finish_boot(game);
+    ASSERT_TRUE(test::boot_to_menu(game));
     birdst::enter(game);
     ASSERT_EQ(game.engine().room_name(), "room_g11");
     EXPECT_EQ(g->level, want);
@@ -203,7 +203,7 @@ TEST(BirdsMultisample, TheRoomAsksTheBackendAndTurnsVsyncOff) {
 TEST(BirdsBadPack, WithoutTheBigBirdsSkeletonTheTaskStillEnds) {
   auto owned = birdst::booted_game({.leave_out = {"bird_game.json", "wire_snap.json"}});
   test::TestGame& game = *owned;
-  birdst::finish_boot(game);
+  ASSERT_TRUE(test::boot_to_menu(game));
   birdst::enter(game);
   plat::Engine& e = game.engine();
   birds_controller& c = *game.find<birds_controller>();

@@ -44,12 +44,9 @@ inline bool unpack_birds(test::TestGame& game, const std::vector<std::string>& l
 }
 
 inline std::unique_ptr<test::TestGame> booted_game(const Boot& b = {}) {
-  test::TestGameOptions o;
-  o.seed = b.seed;
+  test::TestGameOptions o = test::returning_player_options(b.seed);
   o.display_w = b.display_w;
   o.display_h = b.display_h;
-  o.first_room.clear();
-  o.files = {{"lang_new.ini", "[main]\nlang=en\n"}, {"first_start.txt", "kek\n"}};
   auto game = std::make_unique<test::TestGame>(o);
   EXPECT_TRUE(unpack_birds(*game, b.leave_out));
   if (b.recording) {
@@ -58,11 +55,6 @@ inline std::unique_ptr<test::TestGame> booted_game(const Boot& b = {}) {
     g.add_image("spr_button_back", 100, 100, 2, 50, 50);
   }
   return game;
-}
-
-inline void finish_boot(test::TestGame& game) {
-  game.start("room_start");
-  game.step_until([&] { return game.engine().room_name() != "room_start"; }, 3000);
 }
 
 // Enters room_g11 and steps once; the first bird is there from the controller's
@@ -84,7 +76,7 @@ struct BirdsTest : ::testing::Test {
   plat::Engine& e = game.engine();
 
   void SetUp() override {
-    finish_boot(game);
+    ASSERT_TRUE(test::boot_to_menu(game));
     enter(game);
     ASSERT_EQ(e.room_name(), "room_g11");
   }

@@ -22,7 +22,7 @@ TEST(BirdsScreenshot, AFatBirdOnTheSaggingWireThenTheSnap) {
   auto display = test::open_gl_display(e, 1280, 720, error);
   if (!display) GTEST_SKIP() << "no OpenGL ES display here: " << error;
   plat::use_graphics(e, nullptr);
-  birdst::finish_boot(game);
+  ASSERT_TRUE(test::boot_to_menu(game));
   birdst::enter(game);
   ASSERT_EQ(e.room_name(), "room_g11");
   const fs::path dir = COLOURS_SCREENSHOT_DIR;

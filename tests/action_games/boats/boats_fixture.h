@@ -24,10 +24,7 @@
 namespace boatst {
 
 inline std::unique_ptr<test::TestGame> booted_game(bool recording = true, std::uint64_t seed = 1) {
-  test::TestGameOptions o;
-  o.seed = seed;
-  o.first_room.clear();
-  o.files = {{"lang_new.ini", "[main]\nlang=en\n"}, {"first_start.txt", "kek\n"}};
+  test::TestGameOptions o = test::returning_player_options(seed);
   auto game = std::make_unique<test::TestGame>(o);
   if (recording) {
     auto& g = static_cast<plat::RecordingGraphics&>(game->engine().gfx());
@@ -42,17 +39,12 @@ inline std::unique_ptr<test::TestGame> booted_game(bool recording = true, std::u
   return game;
 }
 
-inline void finish_boot(test::TestGame& game) {
-  game.start("room_start");
-  game.step_until([&] { return game.engine().room_name() != "room_start"; }, 3000);
-}
-
 struct BoatsTest : ::testing::Test {
   std::unique_ptr<test::TestGame> owned = booted_game();
   test::TestGame& game = *owned;
   plat::Engine& e = game.engine();
 
-  void SetUp() override { finish_boot(game); }
+  void SetUp() override { ASSERT_TRUE(test::boot_to_menu(game)); }
 
   void enter(double ad = 0, double session = 2) {
     shell_globals().current_mod = "en";

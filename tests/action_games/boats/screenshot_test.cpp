@@ -23,7 +23,7 @@ TEST(BoatsScreenshot, ARouteRoundAStoneThenTheGhostBoat) {
   auto display = test::open_gl_display(e, 1280, 720, error);
   if (!display) GTEST_SKIP() << "no OpenGL ES display here: " << error;
   plat::use_graphics(e, nullptr);
-  boatst::finish_boot(game);
+  ASSERT_TRUE(test::boot_to_menu(game));
   shell_globals().current_mod = "en";
   services_globals().ad = 0;
   e.room_goto("room_g10");
