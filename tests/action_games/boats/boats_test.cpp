@@ -203,8 +203,12 @@ TEST_F(BoatsTest, AnAcceptedRouteIsSailedAtEightPxAFrameThenBothFadeAndTheTaskEn
   ASSERT_TRUE(game.step_until([&] { return b.arrived; }, 600));
   EXPECT_EQ(test::events_of(game, "boats_minigame").back().json, "{\"right_action_move_end\":\"\"}");
   const int task = c.task;
+  // The colour's name once the greeting is over.
+  EXPECT_TRUE(game.step_until([&] { return b.color_sound != -1; }, 2 * 60)) << "the greeting is short";
   ASSERT_TRUE(game.step_until([&] { return b.fade; }, 2 * 60 + 2));
   ASSERT_TRUE(game.step_until([&] { return c.task != task; }, 30)) << "the first end restarts at once";
+  game.step(300);
+  EXPECT_EQ(c.task, task + 1) << "the end came once";
   game.step(2);
   EXPECT_EQ(e.count<g10_boat>(), 1) << "the next task's pieces";
   EXPECT_EQ(e.count<g10_br>(), 3);
