@@ -2,6 +2,7 @@
 
 #include "action_games/birds_attack/birds_attack_register.h"
 #include "action_games/birds_feeding/birds_feeding_register.h"
+#include "action_games/boats/boats_register.h"
 #include "action_games/drone_delivery/drone_delivery_register.h"
 #include "action_games/race/race_register.h"
 #include "action_games/radio/radio_register.h"
@@ -13,4 +14,5 @@ void register_action_games(plat::Engine& engine) {
   register_birds_attack(engine);
   register_birds_feeding(engine);
   register_drone_delivery(engine);
+  register_boats(engine);
 }

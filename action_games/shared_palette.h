@@ -15,5 +15,4 @@ int getColor(int index);
 // (t summed in double precision, so 0.01 gives t = 0 to 0.99). Each
 // interpolated coordinate is a + floor((b - a) t). An empty list comes back as
 // it is.
-std::vector<CurvePoint> bezier(const std::vector<CurvePoint> &points,
-                               double step = 0.05);
+std::vector<CurvePoint> bezier(const std::vector<CurvePoint>& points, double step = 0.05);

@@ -14,24 +14,23 @@
 class bird : public plat::Instance {
   OBJECT(bird, plat::Instance)
 
-public:
+ public:
   static constexpr int kNameDelay = 3 * 60;
   static constexpr int kGreetingWait = 2 * 60;
   static constexpr int kBelchDelay = 72;
-  static constexpr double kBeakRise =
-      120; // beak point above the origin at scale 1
+  static constexpr double kBeakRise = 120;  // beak point above the origin at scale 1
 
   void on_create() override;
   void on_step() override;
   void on_timer(int n) override;
   void on_user_event(int n) override;
   void on_animation_end() override;
-  void on_skeleton_event(const std::string &name) override;
+  void on_skeleton_event(const std::string& name) override;
   void on_room_end() override;
 
   // Plays an animation of the skeleton from its start; "eat" after "eat"
   // blends.
-  void play(const std::string &name);
+  void play(const std::string& name);
   std::string animation() const;
   // Tints the "body_" slots with a colour value at full alpha.
   void tint(int colour);
@@ -44,6 +43,6 @@ public:
   int color_name_sound = -1;
   bool bol = false;
 
-private:
-  int voice_ = -1; // the chirp playing
+ private:
+  int voice_ = -1;  // the chirp playing
 };

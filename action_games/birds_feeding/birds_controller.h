@@ -21,26 +21,25 @@
 class birds_controller : public plat::Instance {
   OBJECT(birds_controller, plat::Instance)
 
-public:
+ public:
   static constexpr int kColours = 10;
   static constexpr int kFullSeeds = 4;
   static constexpr int kHintDelay = 8 * 60;
   static constexpr int kSlideDelay = 2 * 60;
-  static constexpr double kFeatherDepth =
-      -1000; // in front of every piece of the room
-  static constexpr const char *kCurve = "sd/birds/wire_snap.json";
+  static constexpr double kFeatherDepth = -1000;  // in front of every piece of the room
+  static constexpr const char* kCurve = "sd/birds/wire_snap.json";
 
   struct Bush {
-    const char *key;
-    const char *file;
+    const char* key;
+    const char* file;
     double x, y, depth;
-    double xo, yo; // load_sprite origin codes
+    double xo, yo;  // load_sprite origin codes
     std::vector<CurvePoint> spots;
   };
-  static const std::vector<Bush> &bush_table();
+  static const std::vector<Bush>& bush_table();
 
   // The level by the offered set: {2} 2, {2, 4} 4, anything else 8.
-  static int multisample_level(const std::vector<int> &offered);
+  static int multisample_level(const std::vector<int>& offered);
 
   ~birds_controller() override;
   void on_create() override;
@@ -54,9 +53,9 @@ public:
   void start_snap();
   // Reports one event of the current bird: ("bird_" + bird_num, its colour
   // name, value).
-  void report(const std::string &value) const;
+  void report(const std::string& value) const;
   // The stream of that name (one of the 15); -1 when it did not open.
-  int stream(const std::string &name) const;
+  int stream(const std::string& name) const;
 
   std::vector<int> all_colors, colors;
   std::vector<CurvePoint> birds_targets;
@@ -73,11 +72,10 @@ public:
   bool bol_feathers = true, bol_game_over = true;
   int bird_num = 0;
   int greeting_sound = -1;
-  int multisample = 0; // the level asked of the display
+  int multisample = 0;  // the level asked of the display
 
   // Images (load_sprite handles).
-  int spr_g11_bg = -1, spr_feather = -1, spr_bird = -1, spr_mini_bird = -1,
-      spr_seed = -1;
+  int spr_g11_bg = -1, spr_feather = -1, spr_bird = -1, spr_mini_bird = -1, spr_seed = -1;
   std::vector<int> spr_bushes;
   // The 15 streams by their names; -1 for one that did not open.
   std::vector<std::pair<std::string, int>> sounds;
@@ -85,7 +83,7 @@ public:
   plat::ParticleSystem feathers;
   plat::ParticleType feather;
 
-private:
+ private:
   void load_assets();
   void next_bird();
   void spawn_seed();
@@ -99,4 +97,4 @@ private:
 std::vector<double> get_bird_x(double offset);
 // The y of the first sample (the last excluded) whose x is above x - 10;
 // `ystart` when none.
-double get_bird_y(double x, const std::vector<CurvePoint> &curve);
+double get_bird_y(double x, const std::vector<CurvePoint>& curve);

@@ -15,8 +15,8 @@ class bush : public plat::Instance {
 class wire : public plat::Instance {
   OBJECT(wire, plat::Instance)
 
-public:
+ public:
   static constexpr double kWidth = 5;
-  static constexpr int kColour = 0x000080; // #800000, red in the low byte
+  static constexpr int kColour = 0x000080;  // #800000, red in the low byte
   void on_draw() override;
 };

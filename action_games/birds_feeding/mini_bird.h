@@ -10,16 +10,16 @@
 class mini_bird : public plat::Instance {
   OBJECT(mini_bird, plat::Instance)
 
-public:
+ public:
   static constexpr double kDrawScale = 0.3;
-  static constexpr double kPointRise = 35; // its point above its origin
+  static constexpr double kPointRise = 35;  // its point above its origin
 
   void on_create() override;
   void on_step() override;
 
   // New random values and back to its start, for the next bird.
-  void reset(double start_x, const CurvePoint &spot);
-  void set_animation(const std::string &name);
+  void reset(double start_x, const CurvePoint& spot);
+  void set_animation(const std::string& name);
   std::string animation() const;
   // 1 for a landing spot in the room's left half, -1 in the right half.
   double target_sign() const;
@@ -33,7 +33,7 @@ public:
   double scale = 1;
   std::string state = "static";
 
-private:
+ private:
   void on_wire();
   void set_idle();
 };

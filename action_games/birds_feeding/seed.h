@@ -8,7 +8,7 @@
 class seed : public mtObj {
   OBJECT(seed, mtObj)
 
-public:
+ public:
   static constexpr double kDragDepth = -10;
   static constexpr double kSmallBirdReach = 50;
   static constexpr double kBeakReach = 100;
@@ -23,6 +23,6 @@ public:
   bool md = false;
   double xx = 0;
 
-private:
+ private:
   void follow_finger();
 };

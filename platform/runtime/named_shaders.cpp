@@ -36,6 +36,21 @@ void main() {
 }
 )";
 
+// Partial grey-out: "f_amount" 1 shows the picture grey, 0 in full colour.
+const char* const kDesaturateAmount = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_col;
+uniform sampler2D u_tex;
+uniform float f_amount;
+out vec4 o_col;
+void main() {
+  vec4 c = texture(u_tex, v_uv) * v_col;
+  float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+  o_col = vec4(mix(c.rgb, vec3(l), clamp(f_amount, 0.0, 1.0)), c.a);
+}
+)";
+
 // A soft blur: a 5 x 5 Gaussian whose taps lie "blur_lvl" texels apart, a texel being
 // "pixel_size" of the texture's width (the same step is taken down).
 const char* const kQbBlur = R"(#version 300 es
@@ -137,6 +152,7 @@ const std::vector<NamedShader>& named_shaders() {
   static const std::vector<NamedShader> all = {
       {"shd_rectCutOutSmooth", kRectCutOutSmooth},
       {"shd_desaturateL", kDesaturateL},
+      {"shd_g10_desaturate", kDesaturateAmount},
       {"shd_qb_blur", kQbBlur},
       {"shd_round_rect_mask", kRoundRectMask},
       {"shd_fade_top", kFadeTop},

@@ -121,8 +121,10 @@ TEST(AssetIndex, EveryIndexedSoundDecodesAndTonesLastTheirLength) {
     double seconds = ov_time_total(&vf, -1);
     ov_clear(&vf);
     if (replaced_by_real_art(snd.output_path())) continue;
+    // A tune is its notes one after another, `ms` each.
+    const double notes = snd.notes.empty() ? 1 : static_cast<double>(snd.notes.size());
     if (snd.say.empty())
-      EXPECT_NEAR(seconds, snd.ms / 1000.0, 0.01);
+      EXPECT_NEAR(seconds, notes * snd.ms / 1000.0, 0.01);
     else
       EXPECT_GT(seconds, 0.2);
   }

@@ -20,10 +20,8 @@ namespace {
 using birdst::BirdsTest;
 
 TEST(BirdsPalette, ElevenColoursAndBlackOutside) {
-  const int want[] = {205055,   52353,  313599, 15486017, 8609023, 12400562,
-                      16777215, 131586, 278412, 301055,   9013645};
-  for (int i = 0; i < 11; ++i)
-    EXPECT_EQ(getColor(i), want[i]) << i;
+  const int want[] = {205055, 52353, 313599, 15486017, 8609023, 12400562, 16777215, 131586, 278412, 301055, 9013645};
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(getColor(i), want[i]) << i;
   EXPECT_EQ(getColor(0) & 0xFF, 0xFF) << "red in the low byte";
   EXPECT_EQ(getColor(-1), 0);
   EXPECT_EQ(getColor(11), 0);
@@ -42,14 +40,11 @@ TEST(BirdsBezier, SampleCountsTheFloorRuleAndTheEmptyList) {
     const size_t i = static_cast<size_t>(std::lround(t * 100));
     const double tt = [&] {
       double s = 0;
-      for (size_t k = 0; k < i; ++k)
-        s += 0.01;
+      for (size_t k = 0; k < i; ++k) s += 0.01;
       return s;
     }();
-    const double ax = -10 + std::floor((512 - -10) * tt),
-                 ay = 383 + std::floor((663 - 383) * tt);
-    const double bx = 512 + std::floor((1034 - 512) * tt),
-                 by = 663 + std::floor((383 - 663) * tt);
+    const double ax = -10 + std::floor((512 - -10) * tt), ay = 383 + std::floor((663 - 383) * tt);
+    const double bx = 512 + std::floor((1034 - 512) * tt), by = 663 + std::floor((383 - 663) * tt);
     EXPECT_EQ(fine[i].x, ax + std::floor((bx - ax) * tt)) << t;
     EXPECT_EQ(fine[i].y, ay + std::floor((by - ay) * tt)) << t;
   }
@@ -59,7 +54,7 @@ TEST(BirdsBezier, SampleCountsTheFloorRuleAndTheEmptyList) {
 }
 
 TEST_F(BirdsTest, BirdXAndYFollowTheWire) {
-  birds_controller &c = ctl();
+  birds_controller& c = ctl();
   c.dist_from_main_bird = 100;
   const std::vector<double> xs = get_bird_x(10);
   const std::vector<double> want{622, 722, 822, 402, 302, 202};
@@ -72,7 +67,7 @@ TEST_F(BirdsTest, BirdXAndYFollowTheWire) {
 }
 
 TEST_F(BirdsTest, TenBirdsShowTenColoursAndTheEleventhStartsANewShuffle) {
-  birds_controller &c = ctl();
+  birds_controller& c = ctl();
   for (int round = 0; round < 2; ++round) {
     std::set<int> seen{big().color};
     for (int n = 1; n < 10; ++n) {
@@ -98,9 +93,8 @@ TEST_F(BirdsTest, AfterThreeOtherColoursTheNextSeedIsTheBirds) {
   std::vector<int> order;
   game.step_until(
       [&] {
-        e.with<seed>([&](seed &s) {
-          if (known.insert(s.id()).second)
-            order.push_back(s.color);
+        e.with<seed>([&](seed& s) {
+          if (known.insert(s.id()).second) order.push_back(s.color);
         });
         return order.size() >= 80;
       },
@@ -114,14 +108,12 @@ TEST_F(BirdsTest, AfterThreeOtherColoursTheNextSeedIsTheBirds) {
       count = 0;
       continue;
     }
-    if (c == target)
-      ++chance;
+    if (c == target) ++chance;
     count = c == target ? 0 : count + 1;
   }
   EXPECT_GT(forced, 0);
   EXPECT_GT(chance, 0) << "a chance seed of its colour resets the count";
-  for (const seed *s : game.all<seed>())
-    EXPECT_EQ(s->image_blend, getColor(s->color));
+  for (const seed* s : game.all<seed>()) EXPECT_EQ(s->image_blend, getColor(s->color));
 }
 
 struct Aspect {
@@ -129,18 +121,17 @@ struct Aspect {
 };
 
 TEST(BirdsViews, WireEndsAndLandingSpotsFollowTheView) {
-  for (const Aspect a :
-       {Aspect{1280, 720}, Aspect{1024, 768}, Aspect{2500, 1000}}) {
+  for (const Aspect a : {Aspect{1280, 720}, Aspect{1024, 768}, Aspect{2500, 1000}}) {
     birdst::Boot b;
     b.display_w = a.w;
     b.display_h = a.h;
     auto owned = birdst::booted_game(b);
-    test::TestGame &game = *owned;
-    birdst::finish_boot(game);
+    test::TestGame& game = *owned;
+    ASSERT_TRUE(test::boot_to_menu(game));
     birdst::enter(game);
     game.step();
-    const birds_controller &c = *game.find<birds_controller>();
-    const ViewGlobals &v = view_globals();
+    const birds_controller& c = *game.find<birds_controller>();
+    const ViewGlobals& v = view_globals();
     ASSERT_EQ(c.curve.size(), 100u);
     EXPECT_EQ(c.curve.front().x, v.view_x - 10) << a.w;
     // The end point is never a sample; the first control point moves by floor
@@ -148,10 +139,9 @@ TEST(BirdsViews, WireEndsAndLandingSpotsFollowTheView) {
     EXPECT_LT(c.curve.back().x, v.view_x + v.view_width + 10);
     EXPECT_GT(c.curve.back().x, v.view_x + v.view_width - 20);
     std::vector<CurvePoint> want;
-    for (const birds_controller::Bush &bush : birds_controller::bush_table()) {
-      for (const CurvePoint &p : bush.spots) {
-        if (p.x >= v.view_x && p.x <= v.view_x + v.view_width &&
-            p.y >= v.view_y && p.y <= v.view_y + v.view_height)
+    for (const birds_controller::Bush& bush : birds_controller::bush_table()) {
+      for (const CurvePoint& p : bush.spots) {
+        if (p.x >= v.view_x && p.x <= v.view_x + v.view_width && p.y >= v.view_y && p.y <= v.view_y + v.view_height)
           want.push_back(p);
       }
     }
@@ -160,10 +150,9 @@ TEST(BirdsViews, WireEndsAndLandingSpotsFollowTheView) {
       EXPECT_EQ(c.birds_targets[i].x, want[i].x);
       EXPECT_EQ(c.birds_targets[i].y, want[i].y);
     }
-    for (const mini_bird *m : game.all<mini_bird>()) {
+    for (const mini_bird* m : game.all<mini_bird>()) {
       bool listed = false;
-      for (const CurvePoint &p : c.birds_targets)
-        listed = listed || (p.x == m->target.x && p.y == m->target.y);
+      for (const CurvePoint& p : c.birds_targets) listed = listed || (p.x == m->target.x && p.y == m->target.y);
       EXPECT_TRUE(listed);
     }
     // Only a view wider than 2.4 : 1 reaches the outer bushes' far spots.
@@ -176,17 +165,15 @@ TEST(BirdsMultisample, TheLevelByTheOfferedSet) {
     std::vector<int> offered;
     int level;
   };
-  for (const Case &k :
-       {Case{{2}, 2}, Case{{2, 4}, 4}, Case{{4, 8}, 8}, Case{{2, 4, 8}, 8},
-        Case{{}, 8}, Case{{4}, 8}, Case{{2, 8}, 8}})
-    EXPECT_EQ(birds_controller::multisample_level(k.offered), k.level)
-        << k.offered.size();
+  for (const Case& k :
+       {Case{{2}, 2}, Case{{2, 4}, 4}, Case{{4, 8}, 8}, Case{{2, 4, 8}, 8}, Case{{}, 8}, Case{{4}, 8}, Case{{2, 8}, 8}})
+    EXPECT_EQ(birds_controller::multisample_level(k.offered), k.level) << k.offered.size();
 }
 
 // A recording backend that offers multisample levels and keeps what it is
 // asked.
 class OfferingGraphics : public plat::RecordingGraphics {
-public:
+ public:
   std::vector<int> offered;
   int level = 0;
   int vsync = -1;
@@ -196,18 +183,16 @@ public:
 };
 
 TEST(BirdsMultisample, TheRoomAsksTheBackendAndTurnsVsyncOff) {
-  for (const auto &[offered, want] :
-       std::vector<std::pair<std::vector<int>, int>>{
-           {{2}, 2}, {{2, 4}, 4}, {{4, 8}, 8}}) {
-    auto owned =
-        birdst::booted_game(birdst::Boot{.recording = false, .leave_out = {}});
-    test::TestGame &game = *owned;
+  for (const auto& [offered, want] :
+       std::vector<std::pair<std::vector<int>, int>>{{{2}, 2}, {{2, 4}, 4}, {{4, 8}, 8}}) {
+    auto owned = birdst::booted_game(birdst::Boot{.recording = false, .leave_out = {}});
+    test::TestGame& game = *owned;
     auto g = std::make_shared<OfferingGraphics>();
     g->offered = offered;
     g->add_image("spr_mask_scr", 1, 1, 1, 0, 0);
     g->add_image("spr_button_back", 100, 100, 2, 50, 50);
     plat::use_graphics(game.engine(), g);
-    birdst::finish_boot(game);
+    ASSERT_TRUE(test::boot_to_menu(game));
     birdst::enter(game);
     ASSERT_EQ(game.engine().room_name(), "room_g11");
     EXPECT_EQ(g->level, want);
@@ -216,25 +201,21 @@ TEST(BirdsMultisample, TheRoomAsksTheBackendAndTurnsVsyncOff) {
 }
 
 TEST(BirdsBadPack, WithoutTheBigBirdsSkeletonTheTaskStillEnds) {
-  auto owned =
-      birdst::booted_game({.leave_out = {"bird_game.json", "wire_snap.json"}});
-  test::TestGame &game = *owned;
-  birdst::finish_boot(game);
+  auto owned = birdst::booted_game({.leave_out = {"bird_game.json", "wire_snap.json"}});
+  test::TestGame& game = *owned;
+  ASSERT_TRUE(test::boot_to_menu(game));
   birdst::enter(game);
-  plat::Engine &e = game.engine();
-  birds_controller &c = *game.find<birds_controller>();
-  bird &b = *game.find<bird>();
+  plat::Engine& e = game.engine();
+  birds_controller& c = *game.find<birds_controller>();
+  bird& b = *game.find<bird>();
   EXPECT_EQ(b.sprite_index, e.gfx().gear());
-  for (int i = 0; i < 4; ++i)
-    b.user_event(0);
-  ASSERT_TRUE(
-      game.step_until([&] { return c.free_wire_seq; }, bird::kBelchDelay + 1));
+  for (int i = 0; i < 4; ++i) b.user_event(0);
+  ASSERT_TRUE(game.step_until([&] { return c.free_wire_seq; }, bird::kBelchDelay + 1));
   // The missing curve is 0: the wire's middle flies to the top.
   game.step();
   EXPECT_EQ(c.curve_y, 0);
   const int num = c.bird_num;
-  EXPECT_TRUE(game.step_until([&] { return c.bird_num == num + 1; }, 600))
-      << "the next bird after the end";
+  EXPECT_TRUE(game.step_until([&] { return c.bird_num == num + 1; }, 600)) << "the next bird after the end";
 }
 
-} // namespace
+}  // namespace

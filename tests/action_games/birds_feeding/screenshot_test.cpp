@@ -15,26 +15,23 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(BirdsScreenshot, AFatBirdOnTheSaggingWireThenTheSnap) {
-  auto owned = birdst::booted_game(
-      birdst::Boot{.seed = 3, .recording = false, .leave_out = {}});
-  test::TestGame &game = *owned;
-  plat::Engine &e = game.engine();
+  auto owned = birdst::booted_game(birdst::Boot{.seed = 3, .recording = false, .leave_out = {}});
+  test::TestGame& game = *owned;
+  plat::Engine& e = game.engine();
   std::string error;
   auto display = test::open_gl_display(e, 1280, 720, error);
-  if (!display)
-    GTEST_SKIP() << "no OpenGL ES display here: " << error;
+  if (!display) GTEST_SKIP() << "no OpenGL ES display here: " << error;
   plat::use_graphics(e, nullptr);
-  birdst::finish_boot(game);
+  ASSERT_TRUE(test::boot_to_menu(game));
   birdst::enter(game);
   ASSERT_EQ(e.room_name(), "room_g11");
   const fs::path dir = COLOURS_SCREENSHOT_DIR;
   fs::create_directories(dir);
 
-  bird &b = *e.first<bird>();
-  birds_controller &c = *e.first<birds_controller>();
+  bird& b = *e.first<bird>();
+  birds_controller& c = *e.first<birds_controller>();
   // A colour that reads on the meadow and against the grey of the small birds.
-  while (b.color == 6 || b.color == 7 || b.color == 1)
-    c.user_event(1);
+  while (b.color == 6 || b.color == 7 || b.color == 1) c.user_event(1);
   game.step(150);
   for (int i = 0; i < 3; ++i) {
     b.user_event(0);
@@ -52,4 +49,4 @@ TEST(BirdsScreenshot, AFatBirdOnTheSaggingWireThenTheSnap) {
   EXPECT_GT(c.feathers.count(), 20);
 }
 
-} // namespace
+}  // namespace

@@ -381,4 +381,15 @@ TEST(MenuNew, TheBirdsButtonWithItsPackReadyEntersTheBirdsGame) {
   EXPECT_EQ(m.e.room_name(), "room_g11");
 }
 
+TEST(MenuNew, TheBoatsButtonEntersTheBoats) {
+  MenuGame m;
+  m.revisit();
+  menu_button_new* b = m.button(10);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(m.e.gfx().image_name(b->sprite_index), "spr_menu11");
+  m.tap(b);
+  m.game.step(2);
+  EXPECT_EQ(m.e.room_name(), "room_g10");
+}
+
 }  // namespace

@@ -367,6 +367,17 @@ TEST(MenuOld, TheRadiosButtonWithItsPackReadyEntersTheRadio) {
   EXPECT_EQ(m.e.room_name(), "room_g12");
 }
 
+TEST(MenuOld, TheBoatsButtonEntersTheBoats) {
+  MenuGame m;
+  m.revisit();
+  btn_menu_item_parent_old* b = m.button(10);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->res, "none");
+  m.tap(b);
+  m.game.step(2);
+  EXPECT_EQ(m.e.room_name(), "room_g10");
+}
+
 int playing_btn_sounds() {
   int n = 0;
   for (int i = 1; i <= 5; ++i) n += game_audio().is_playing(sound_named("btn_" + std::to_string(i)));
