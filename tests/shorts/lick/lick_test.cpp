@@ -211,7 +211,9 @@ TEST(Lick, TenFramesOfContactAStageAndNinetyForTheWholeIceCream) {
   EXPECT_EQ(k.tongue->anim, "action");
   EXPECT_EQ(k.tongue->col, ic->col);
   plat::SkeletonState* st = plat::skeletons().state(*k.tongue);
-  if (st) EXPECT_EQ(static_cast<int>(st->slot_colour("slot_3_0")->first), ic->col);
+  ASSERT_TRUE(st);
+  ASSERT_TRUE(st->slot_colour("slot_3_0"));
+  EXPECT_EQ(static_cast<int>(st->slot_colour("slot_3_0")->first), ic->col);
   k.t.step(9);
   EXPECT_EQ(ic->stage, 1);
   EXPECT_EQ(ic->cnt, 0);
