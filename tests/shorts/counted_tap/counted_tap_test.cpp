@@ -347,7 +347,6 @@ TEST(Wolves, LambTapsCostAStepAndCancelTheHintUntilTheNextWolfRuns) {
   Flock k;
   k.start();
   ASSERT_NO_FATAL_FAILURE(shorts_test::to_first_hint(k, 1));
-  auto* hand = k.t.e().first<short_hand_help>();
   short_9_lamb* lamb = k.of(false)[0];
   const std::string before = short_get_anim(*lamb);
   k.press(lamb);
@@ -453,6 +452,20 @@ TEST(Wolves, TheBarStepsByFifthsAndTheCloudsDrift) {
   EXPECT_DOUBLE_EQ(k.c->cnt1, -270);
   EXPECT_DOUBLE_EQ(k.c->cnt2, -460);
   EXPECT_DOUBLE_EQ(k.c->cnt3, -560);
+}
+
+TEST(Wolves, WolvesWhoseSkeletonIsMissingStillRunOffAndTheSceneFinishes) {
+  Flock k;
+  k.t.e().vars()["spr_short_13_wolf"] = static_cast<double>(k.t.e().gfx().gear());
+  k.start();
+  k.t.open();
+  k.all_touchable();
+  for (short_9_lamb* w : k.of(true)) {
+    EXPECT_EQ(w->sprite_index, k.t.e().gfx().gear());
+    w->on_touch_press();
+  }
+  ASSERT_TRUE(k.t.ads.game->step_until([&] { return k.c->finish_g; }, 400));
+  EXPECT_NEAR(k.c->f_koef, 1.3, 1e-12);
 }
 
 }  // namespace

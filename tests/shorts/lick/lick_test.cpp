@@ -350,4 +350,20 @@ TEST(Lick, TheFinishPutsTheTongueAtRestWithTheIdleLoop) {
   EXPECT_TRUE(audio.is_playing(sound_named("snd_short_17_idle")));
 }
 
+TEST(Lick, APlaceholderTongueAndIceCreamsStillLick) {
+  Lick k;
+  plat::ValueMap& v = k.t.e().vars();
+  const double gear = k.t.e().gfx().gear();
+  v["spr_short_17_tongue"] = gear;
+  for (int i = 0; i < 3; ++i) v["spr_short_17_ice_" + std::to_string(i)] = gear;
+  k.start();
+  k.t.open();
+  EXPECT_EQ(k.tongue->sprite_index, k.t.e().gfx().gear());
+  ASSERT_NO_FATAL_FAILURE(k.grab());
+  short_11_ice* ic = k.target();
+  k.aim(ic);
+  ASSERT_TRUE(k.t.ads.game->step_until([&] { return k.c->finish_g; }, 200)) << "licked against the placeholder";
+  EXPECT_EQ(k.c->correct_answ_cnt, 9);
+}
+
 }  // namespace
