@@ -1,9 +1,10 @@
 // The lick scene's tongue, headless at 1024 x 575 on the OpenGL ES display (the stage
 // scale 1), through the real game: its every-frame work alone (the surface cleared, the
 // skeleton drawn into it, the image read back and made, the old one deleted, the mask box
-// from its pixels), stretched and turning, and whether images and render targets pile up.
+// from its pixels; not its draw onto the screen), stretched and turning, and whether
+// images and render targets pile up.
 //   bench_tongue [--frames N]
-// Median and worst over N frames (default 10000), milliseconds; the images and targets
+// Median, 99th percentile and worst over N frames (default 10000), milliseconds; the images and targets
 // alive at the start and the end.
 #include <algorithm>
 #include <chrono>
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
   // The engine no longer draws it: each frame its drawing is timed on its own.
   t->visible = false;
   t->mt_enable = false;
-  t->on_draw();
+  t->make_frame();
   const int surf = t->surf;
   const int probe_a = g.create_target(4, 4);
   g.free_target(probe_a);
@@ -85,8 +86,9 @@ int main(int argc, char** argv) {
     t->dir = 29 * std::sin(f * 0.01);
     t->dist = 160 + 160 * std::sin(f * 0.013);
     t->y_s = (t->dist + std::abs(t->dir)) / 320;
+    if (gl) gl->finish();  // the rest of the frame is not the tongue's
     const auto t0 = Clock::now();
-    t->on_draw();
+    t->make_frame();
     if (gl) gl->finish();
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
@@ -96,8 +98,8 @@ int main(int argc, char** argv) {
   const int targets_made = probe_b - probe_a - 1;
 
   std::sort(ms.begin(), ms.end());
-  std::printf("tongue frame, %d frames at scale 1: median %.3f ms, worst %.3f ms\n", frames, ms[ms.size() / 2],
-              ms.back());
+  std::printf("tongue frame, %d frames at scale 1: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n", frames,
+              ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back());
   std::printf("images alive: %d at the start, %d at the end; render targets made in between: %d (surface %s)\n",
               images_start, images_end, targets_made, t->surf == surf ? "kept" : "made again");
   std::error_code ec;

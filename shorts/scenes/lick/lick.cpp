@@ -207,40 +207,47 @@ void short_11_tongue::release() {
 
 void short_11_tongue::on_room_end() { release(); }
 
-void short_11_tongue::on_draw() {
+void short_11_tongue::make_frame() {
   plat::Graphics& g = plat::eng().gfx();
   plat::SkeletonLibrary& lib = plat::skeletons();
-  const ShortsGlobals& sg = shorts_globals();
-  const double s = sg.g_scale;
+  const double s = shorts_globals().g_scale;
   const int w = spr_w, h = spr_h + static_cast<int>(kReach);
   if (surf < 0 || !g.target_exists(surf)) surf = g.create_target(w, h);
-  if (surf >= 0 && g.set_target(surf)) {
-    g.clear(plat::kBlack, 0);
-    const double ax = spr_w / 2.0, ay = 2.0 * spr_h;
-    if (lib.is_skeleton(sprite_index)) {
-      plat::Placement at = lib.placement(g, *this);
-      at.x = ax;
-      at.y = ay;
-      at.xscale = s;
-      at.yscale = 0.95 * s + y_s;
-      at.angle = 0;
-      at.colour = plat::kWhite;
-      at.alpha = image_alpha;
-      const plat::SkeletonState* st = lib.state(*this);
-      lib.draw_frozen(g, *this, anim, st ? st->frame() : 0, at);
-    } else if (sprite_index >= 0) {
-      g.draw_image(sprite_index, 0, ax, ay, s, 0.95 * s + y_s, 0, plat::kWhite, image_alpha);
-    }
-    g.reset_target();
-    if (spr_1 >= 0) g.delete_image(spr_1);
-    spr_1 = g.image_from_target(surf, 0, 0, w, h, w / 2.0, h);
-    if (spr_1 >= 0) {
-      g.set_image_name(spr_1, "spr_short_17_tongue_frame");
-      g.set_image_mask(spr_1, plat::MaskBounds::Auto);
-      StageClip clip(1);
-      g.draw_image(spr_1, 0, x, y, s, 0.95 * s, dir);
-    }
-    mask_index = spr_1;
+  if (surf < 0 || !g.set_target(surf)) return;
+  g.clear(plat::kBlack, 0);
+  const double ax = spr_w / 2.0, ay = 2.0 * spr_h;
+  if (lib.is_skeleton(sprite_index)) {
+    plat::Placement at = lib.placement(g, *this);
+    at.x = ax;
+    at.y = ay;
+    at.xscale = s;
+    at.yscale = 0.95 * s + y_s;
+    at.angle = 0;
+    at.colour = plat::kWhite;
+    at.alpha = image_alpha;
+    const plat::SkeletonState* st = lib.state(*this);
+    lib.draw_frozen(g, *this, anim, st ? st->frame() : 0, at);
+  } else if (sprite_index >= 0) {
+    g.draw_image(sprite_index, 0, ax, ay, s, 0.95 * s + y_s, 0, plat::kWhite, image_alpha);
+  }
+  g.reset_target();
+  // Only one such image lives at a time.
+  if (spr_1 >= 0) g.delete_image(spr_1);
+  spr_1 = g.image_from_target(surf, 0, 0, w, h, w / 2.0, h);
+  if (spr_1 >= 0) {
+    g.set_image_name(spr_1, "spr_short_17_tongue_frame");
+    g.set_image_mask(spr_1, plat::MaskBounds::Auto);
+  }
+  mask_index = spr_1;
+}
+
+void short_11_tongue::on_draw() {
+  const ShortsGlobals& sg = shorts_globals();
+  const double s = sg.g_scale;
+  make_frame();
+  if (spr_1 >= 0) {
+    StageClip clip(1);
+    plat::eng().gfx().draw_image(spr_1, 0, x, y, s, 0.95 * s, dir);
   }
   t_x = sg.g_x - 7 * dir;
   t_y = sg.g_y - 0.65 * dist + 180 * s;

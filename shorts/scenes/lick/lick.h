@@ -63,6 +63,9 @@ class short_11_tongue : public mtObj {
   void rest();
   // The surface and the last image, released.
   void release();
+  // This frame's image of the stretched tongue (`spr_1`, also its touch shape): the
+  // surface made where it is missing, cleared, the skeleton drawn into it, read back.
+  void make_frame();
 
   int spr_w = 0, spr_h = 0;
   std::string anim = "idle2";
