@@ -5,9 +5,11 @@
 #include "shorts/debug/debug_shorts.h"
 #include "shorts/launcher/btn_g15.h"
 #include "shorts/scenes/collect/collect.h"
+#include "shorts/scenes/counted_tap/counted_tap.h"
 #include "shorts/scenes/doorman/doorman.h"
 #include "shorts/scenes/drag_one/drag_one.h"
 #include "shorts/scenes/drag_place/drag_place.h"
+#include "shorts/scenes/lick/lick.h"
 #include "shorts/scenes/tap_three/tap_three.h"
 
 void register_shorts(plat::Engine& engine) {
@@ -18,6 +20,8 @@ void register_shorts(plat::Engine& engine) {
   register_short_tap_three(engine);
   register_shorts_drag_place(engine);
   register_shorts_collect(engine);
+  register_shorts_counted_tap(engine);
+  register_shorts_lick(engine);
   // The old menu's grid finds its buttons by name.
   plat::TypeRegistry::get().add(btn_g15::static_type());
 }

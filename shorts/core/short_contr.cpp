@@ -19,9 +19,11 @@
 #include "shorts/core/shorts_shutters.h"
 #include "shorts/core/shorts_store.h"
 #include "shorts/scenes/collect/collect.h"
+#include "shorts/scenes/counted_tap/counted_tap.h"
 #include "shorts/scenes/doorman/doorman.h"
 #include "shorts/scenes/drag_one/drag_one.h"
 #include "shorts/scenes/drag_place/drag_place.h"
+#include "shorts/scenes/lick/lick.h"
 #include "shorts/scenes/tap_three/tap_three.h"
 
 void (*ShortsSceneHooks::enable_short_1_pool)() = [] {};

@@ -109,20 +109,10 @@ struct ShortsSceneHooks {
   static void (*enable_short_1_pool)();
 };
 
-#define SHORT_SCENE_CONTR(N)                       \
-  class short_##N##_contr : public short_contr {   \
-    OBJECT(short_##N##_contr, short_contr)         \
-  };
-
-SHORT_SCENE_CONTR(8)
-SHORT_SCENE_CONTR(9)
-SHORT_SCENE_CONTR(11)
-
-#undef SHORT_SCENE_CONTR
-
 // Scenes 5, 6 and 19 have their own controllers (shorts/scenes/drag_one), scene 0 its
 // own (shorts/scenes/doorman), scenes 10 and 13 to 17 theirs (shorts/scenes/tap_three),
-// scenes 3 and 18 theirs (shorts/scenes/drag_place), scenes 2, 4 and 12 theirs (shorts/scenes/collect).
+// scenes 3 and 18 theirs (shorts/scenes/drag_place), scenes 2, 4 and 12 theirs (shorts/scenes/collect),
+// scenes 8 and 9 theirs (shorts/scenes/counted_tap), scene 11 its own (shorts/scenes/lick).
 
 // The duck scene: its own pool comes back with the introduction.
 class short_1_contr : public short_contr {
