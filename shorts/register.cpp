@@ -8,6 +8,7 @@
 #include "shorts/scenes/doorman/doorman.h"
 #include "shorts/scenes/drag_one/drag_one.h"
 #include "shorts/scenes/drag_place/drag_place.h"
+#include "shorts/scenes/duck/duck.h"
 #include "shorts/scenes/tap_three/tap_three.h"
 
 void register_shorts(plat::Engine& engine) {
@@ -18,6 +19,7 @@ void register_shorts(plat::Engine& engine) {
   register_short_tap_three(engine);
   register_shorts_drag_place(engine);
   register_shorts_collect(engine);
+  register_short_duck(engine);
   // The old menu's grid finds its buttons by name.
   plat::TypeRegistry::get().add(btn_g15::static_type());
 }
