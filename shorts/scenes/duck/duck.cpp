@@ -202,8 +202,10 @@ void short_1_duckling::on_touch_press() {
   e.with<short_1_duckling>([&](short_1_duckling& d) { held = held || d.md; });
   if (held) return;
   hide_short_help_hand();
-  // A press the pool hands to a gliding duckling takes it off its glide.
+  // A press the pool hands to a gliding duckling takes it off its glide, and it hears
+  // its finger from now on as any held duckling does.
   plat::path_end(*this);
+  mt_enable = true;
   md = true;
   md_x = x - mt_mouse_x;
   md_y = y - mt_mouse_y;

@@ -232,7 +232,7 @@ TEST(DuckPool, PressesGoToTheTopmostWithTheTargetDucklingsRedirect) {
       f->image_xscale = f->image_yscale = shorts_globals().g_scale;
       f->start(0, 0.1);
       d.t.step();
-      d.place(*target, f->x, f->y + 30);
+      d.place(*target, f->x, f->y - 20);  // higher in the pond: drawn below
       expect = f;
       d.press(f->x, f->y - 5);
     } else if (n == "soap" || n == "tap") {
@@ -364,7 +364,7 @@ TEST(DuckCopies, ActInTheEighthFrameLockTheBtnFamilyAndRefuseAsTheirCounterparts
   }
   EXPECT_EQ(frames, 8);
   EXPECT_TRUE(other->mt_enable);
-  EXPECT_EQ(d.c->alarm[10], -1) << "the hint has fired";
+  EXPECT_EQ(d.c->alarm[10], 1) << "the hint comes next frame";
 
   // Next and restart refuse presses while the bar rises.
   auto* next = e.first<short_1_next_game_btn>();
@@ -499,12 +499,11 @@ TEST(DuckDrops, OneHeldAtATimeTwoGlidingMoveTheBarTwoStepsAndNoneAfterTheFinish)
   std::vector<double> shown;
   EXPECT_EQ(d.c->temp_progr, 0);
   d.place(*a, sx(-150), sy(60));
-  d.place(*b, sx(-20), sy(60));
-  // Dropped far from the mother so that the first is still gliding when the second lands.
-  d.place(*a, sx(-300), sy(300));
   d.drop(*a, sx(140), sy(60));
+  ASSERT_TRUE(a->done);
+  plat::set_path_speed(*a, 0.5);  // still gliding when the second lands
   d.place(*b, sx(-20), sy(60));
-  d.drop(*b, sx(290), sy(-50));
+  d.drop(*b, sx(270), sy(-45));
   ASSERT_TRUE(d.t.ads.game->step_until([&] { return d.c->answ_cnt == 2; }, 60));
   d.t.step(12);
   EXPECT_NEAR(d.c->temp_progr, 0.64, 1e-6);
