@@ -51,7 +51,15 @@ void short_1_contr::on_create() {
   // The shutters give the pool back once they have opened.
   if (auto* p = plat::eng().first<short_1_mtPool>()) p->enable = false;
   answ_cnt = 0;
+  score_steps = 0;
   short_contr::on_create();
+}
+
+void short_1_contr::score_step(int delta) {
+  // After the finish the score stands: the report still to come must agree with it.
+  if (finish_g) return;
+  score_steps += delta;
+  f_koef = koef * score_steps / 3;
 }
 
 void short_1_contr::on_shutters_open() {
@@ -233,12 +241,10 @@ void short_1_duckling::on_global_release() {
   mt_enable = false;
   short_1_contr* c = contr();
   if (!c) return;
-  // After the finish the score stands: the report still to come must agree with it.
-  const double step = c->finish_g ? 0 : c->koef / 3;
   const bool on_mother = c->on_mother(x, y);
   if (on_mother && col == shorts_globals().short_color && !c->targ_coords.empty()) {
     done = true;
-    c->f_koef += step;
+    c->score_step(1);
     targ_xx = c->targ_coords.front()[0];
     targ_yy = c->targ_coords.front()[1];
     c->targ_coords.erase(c->targ_coords.begin());
@@ -246,7 +252,7 @@ void short_1_duckling::on_global_release() {
   } else {
     if (on_mother) {
       snd("snd_short_1_wrong");
-      c->f_koef -= step;
+      c->score_step(-1);
     }
     if (c->in_water(x, y)) {
       depth = -y;

@@ -142,7 +142,11 @@ class short_1_contr : public short_contr {
   bool in_water(double px, double py) const;
   bool on_mother(double px, double py) const;
 
+  // The score in whole thirds of `koef`; f_koef follows it.
+  void score_step(int delta);
+
   int answ_cnt = 0;
+  int score_steps = 0;
   std::array<double, 2> swimming_zone{};
   std::vector<std::array<double, 2>> targ_coords;
   std::vector<std::array<double, 3>> coord_ducklings;  // x, y, facing

@@ -14,6 +14,7 @@
 #include "shell/sound/snd.h"
 #include "shell/touch/btn.h"
 #include "shell/touch/mtObj.h"
+#include "shell/touch/power_save.h"
 #include "shorts/core/shorts_globals.h"
 #include "shorts/core/shorts_palette.h"
 #include "shorts/core/short_btn_back.h"
@@ -182,6 +183,15 @@ TEST(DuckPool, RegisteredCopiesTakeTheSharedButtonsPlacesAndTheShellPoolStandsAs
   d.t.ads.game->release_room(0, sx(0), sy(-200));
   d.t.step();
   EXPECT_EQ(o->touches, 0);
+  // The scene's pool keeps the screen awake in its place.
+  auto* awake = e.first<power_save>() ? e.first<power_save>() : e.create<power_save>(0, 0, 0);
+  awake->alarm[0] = 10;
+  d.press(sx(0), sy(-200));
+  EXPECT_EQ(awake->alarm[0], 120 * 60 - 1);
+  awake->alarm[0] = 10;
+  d.t.ads.game->release_room(0, sx(0), sy(-200));
+  d.t.step();
+  EXPECT_EQ(awake->alarm[0], 120 * 60 - 1);
 }
 
 TEST(DuckPool, PressesGoToTheTopmostWithTheTargetDucklingsRedirect) {
@@ -423,6 +433,8 @@ TEST(DuckDrops, WhereADucklingLandsDecides) {
       EXPECT_EQ(dk->depth, -2);
       EXPECT_EQ(dk->image_xscale, -shorts_globals().g_scale);
       EXPECT_EQ(d.c->answ_cnt, 1);
+      d.t.step(12);
+      EXPECT_NEAR(d.c->temp_progr, 0.34, 1e-6);
       EXPECT_EQ(short_get_anim(*d.e().first<short_1_duck>()), "action");
       EXPECT_EQ(short_get_anim(*d.e().first<short_1_duck_back>()), "action");
       EXPECT_EQ(short_get_anim(*dk), "action_2");
@@ -512,7 +524,7 @@ TEST(DuckDrops, OneHeldAtATimeTwoGlidingMoveTheBarTwoStepsAndNoneAfterTheFinish)
   ASSERT_TRUE(d.t.ads.game->step_until([&] { return d.c->finish_g; }, 400));
   d.t.step(12);
   EXPECT_NEAR(d.c->temp_progr, 1, 1e-6);
-  EXPECT_NEAR(d.c->f_koef, 1.3, 1e-9);
+  EXPECT_EQ(d.c->f_koef, 1.3) << "kept in whole steps";
   for (short_1_duckling* k : d.ducklings()) EXPECT_FALSE(k->mt_enable);
   // No duckling can be taken after the finish.
   short_1_duckling* w = d.duckling(false, 0);
