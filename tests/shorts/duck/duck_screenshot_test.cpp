@@ -84,6 +84,22 @@ TEST(DuckScreenshot, ThePondAndABubblesPop) {
   held->md_x = held->md_y = 0;
   s.game.step(8);
   s.shot("short_1_duckling_held.png");
+  // Three at their places beside the mother, between her halves.
+  auto* c = e.first<short_1_contr>();
+  int n = 0;
+  e.with<short_1_duckling>([&](short_1_duckling& d) {
+    if (d.col != kShortsRed || n >= 3) return;
+    d.md = false;
+    d.move = false;
+    d.done = true;
+    d.x = c->targ_coords[static_cast<std::size_t>(n)][0];
+    d.y = c->targ_coords[static_cast<std::size_t>(n)][1];
+    d.depth = -2;
+    d.image_xscale = -shorts_globals().g_scale;
+    ++n;
+  });
+  s.game.step(2);
+  s.shot("short_1_at_mother.png");
 }
 
 }  // namespace
