@@ -270,6 +270,12 @@ TEST(DuckPool, PressesGoToTheTopmostWithTheTargetDucklingsRedirect) {
     if (auto* dk = dynamic_cast<short_1_duckling*>(expect)) {
       EXPECT_TRUE(dk->md);
     }
+    if (n == "bubble") {
+      EXPECT_NEAR(d.c->alarm[10], kHint, 1);
+      EXPECT_FALSE(d.c->first_press);
+      d.t.step();
+      EXPECT_EQ(expect->image_alpha, 0) << "popped the next frame";
+    }
   }
 }
 
@@ -552,6 +558,16 @@ TEST(DuckDrops, AfterTheFinishAHeldDucklingCostsNothingAndStaysUntouchable) {
   EXPECT_NEAR(d.c->f_koef, 1.3, 1e-9);
   ASSERT_TRUE(d.t.ads.game->step_until([&] { return !plat::path_following(*w); }, 60));
   EXPECT_FALSE(w->mt_enable);
+}
+
+TEST(DuckDrops, AMotherWithoutHerSkeletonStillEndsTheScene) {
+  Duck d;
+  auto* front = d.e().first<short_1_duck>();
+  front->sprite_index = d.e().gfx().gear();
+  d.c->answ_cnt = 3;
+  short_set_anim(*front, "action");
+  ASSERT_TRUE(d.t.ads.game->step_until([&] { return d.c->finish_g; }, kShortAnimStandInFrames + 2));
+  EXPECT_EQ(short_get_anim(*front), "idle");
 }
 
 // --- The foam and the toys ---
