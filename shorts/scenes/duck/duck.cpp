@@ -384,7 +384,7 @@ void short_1_foam::on_step() {
   plat::Instance* met = met_at(px, py);
   if (met && !meeting) {
     meeting = true;
-    if (auto* d = dynamic_cast<short_1_duckling*>(met); d && !d->md) ++cnt_meeting;
+    if (met->is<short_1_duckling>() && !static_cast<short_1_duckling*>(met)->md) ++cnt_meeting;
     if (cnt_meeting > 1 && image_alpha != 0) pop_next_frame();
     foam_arr[3] = 0.4;
     foam_arr[2] = foam_arr[2] - 180 + dev;

@@ -53,9 +53,10 @@ void give_press(short_1_mtObj& o, int finger, double fx, double fy) {
 // A press on a duckling of another colour goes to the nearest duckling of the target
 // colour not yet sent whose box holds the finger, touchable or not.
 short_1_mtObj* redirect(short_1_mtObj& candidate, double fx, double fy) {
-  auto* d = dynamic_cast<short_1_duckling*>(&candidate);
   const int target = shorts_globals().short_color;
-  if (!d || d->col == target) return &candidate;
+  if (!candidate.is<short_1_duckling>()) return &candidate;
+  auto* d = static_cast<short_1_duckling*>(&candidate);
+  if (d->col == target) return &candidate;
   std::vector<short_1_duckling*> under;
   plat::eng().with<short_1_duckling>([&](short_1_duckling& o) {
     if (&o != d && in_box(o, fx, fy)) under.push_back(&o);
