@@ -471,6 +471,28 @@ TEST(DuckDrops, WhereADucklingLandsDecides) {
   }
 }
 
+TEST(DuckDrops, AHeldDucklingStaysOnTheStageAndClearOfTheRepeatButton) {
+  Duck d;
+  d.no_foam();
+  d.park_ducklings();
+  auto* repeat = d.e().first<short_1_repeat_task_btn>();
+  ASSERT_TRUE(d.t.ads.game->step_until([&] { return repeat->intro_fin && repeat->y == sy(-260); }, 2000));
+  short_1_duckling* dk = d.duckling(true, 0);
+  d.place(*dk, sx(-100), sy(60));
+  d.press(Duck::mid_x(*dk), Duck::mid_y(*dk));
+  ASSERT_TRUE(dk->md);
+  dk->md_x = dk->md_y = 0;
+  // Under the button: pushed below it by 30.
+  d.t.ads.game->move_room(0, repeat->x, box(*repeat).bottom + 10);
+  d.t.step();
+  EXPECT_NEAR(box(*dk).top, box(*repeat).bottom + 30, 1e-6);
+  // Far right and far down: held inside the stage.
+  d.t.ads.game->move_room(0, sx(600), sy(600));
+  d.t.step();
+  EXPECT_NEAR(box(*dk).right, sx(320), 1e-6);
+  EXPECT_NEAR(box(*dk).bottom, sy(345), 1e-6);
+}
+
 TEST(DuckDrops, ReturnPointsFollowTheTenPixelRule) {
   Duck d;
   const double l = d.c->swimming_zone[0], r = d.c->swimming_zone[1];
