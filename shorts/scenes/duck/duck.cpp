@@ -333,6 +333,7 @@ void short_1_foam::on_create() {
   bf_top = g.g_y + 28 * s;
   bf_bott = g.g_y + 98 * s;
   system = plat::ParticleSystem(*this, depth);
+  emitter_ = system.add_emitter();
   ring_.set_shape(plat::ParticleShape::Ring);
   ring_.set_size(0.1, 0.2);
   ring_.set_colour(plat::Colour(16777215), plat::Colour(16776405), plat::Colour(16776405));
@@ -416,9 +417,8 @@ void short_1_foam::on_timer(int n) {
   if (n == 0) {
     mt_enable = false;
     image_alpha = 0;
-    const int em = system.add_emitter();
-    system.set_region(em, x - 8, x + 8, y - 8, y);
-    system.emitter_burst(em, burst_, 20);
+    system.set_region(emitter_, x - 8, x + 8, y - 8, y);
+    system.emitter_burst(emitter_, burst_, 20);
     snd("snd_short_1_soap");
     alarm[1] = 50;
   } else if (n == 1) {

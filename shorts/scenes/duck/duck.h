@@ -208,6 +208,7 @@ class short_1_foam : public short_1_mtObj {
   // What lies at the look-ahead point: a duckling first, else another bubble.
   plat::Instance* met_at(double px, double py);
   plat::ParticleType burst_, ring_;
+  int emitter_ = -1;
 };
 
 class short_1_soap : public short_1_mtObj {
