@@ -334,20 +334,14 @@ void short_1_foam::on_create() {
   bf_bott = g.g_y + 98 * s;
   system = plat::ParticleSystem(*this, depth);
   emitter_ = system.add_emitter();
-  ring_.set_shape(plat::ParticleShape::Ring);
-  ring_.set_size(0.1, 0.2);
-  ring_.set_colour(plat::Colour(16777215), plat::Colour(16776405), plat::Colour(16776405));
-  ring_.set_alpha(1, 0);
-  ring_.set_speed(1, 1);
+  // Both fly upward only; the ring sways as it rises.
+  short_particle_type(ring_, {plat::ParticleShape::Ring, 0.1, 0.2,
+                              {plat::Colour(16777215), plat::Colour(16776405), plat::Colour(16776405)}, 20, 30, 1, 1,
+                              {1, 0}});
   ring_.set_direction(0, 180, 0, 10);
-  ring_.set_life(20, 30);
-  burst_.set_shape(plat::ParticleShape::Disk);
-  burst_.set_size(0.2, 0.3);
-  burst_.set_colour(plat::Colour(16777215), plat::Colour(16776405));
-  burst_.set_alpha(0.2, 0.7, 0.1);
-  burst_.set_speed(2, 4);
+  short_particle_type(burst_, {plat::ParticleShape::Disk, 0.2, 0.3, {plat::Colour(16777215), plat::Colour(16776405)},
+                               2, 6, 2, 4, {0.2, 0.7, 0.1}});
   burst_.set_direction(0, 180);
-  burst_.set_life(2, 6);
   burst_.set_death(1, ring_);
 }
 
