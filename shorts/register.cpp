@@ -9,6 +9,7 @@
 #include "shorts/scenes/doorman/doorman.h"
 #include "shorts/scenes/drag_one/drag_one.h"
 #include "shorts/scenes/drag_place/drag_place.h"
+#include "shorts/scenes/duck/duck.h"
 #include "shorts/scenes/lick/lick.h"
 #include "shorts/scenes/tap_three/tap_three.h"
 
@@ -22,6 +23,7 @@ void register_shorts(plat::Engine& engine) {
   register_shorts_collect(engine);
   register_shorts_counted_tap(engine);
   register_shorts_lick(engine);
+  register_short_duck(engine);
   // The old menu's grid finds its buttons by name.
   plat::TypeRegistry::get().add(btn_g15::static_type());
 }

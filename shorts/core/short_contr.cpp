@@ -23,10 +23,9 @@
 #include "shorts/scenes/doorman/doorman.h"
 #include "shorts/scenes/drag_one/drag_one.h"
 #include "shorts/scenes/drag_place/drag_place.h"
+#include "shorts/scenes/duck/duck.h"
 #include "shorts/scenes/lick/lick.h"
 #include "shorts/scenes/tap_three/tap_three.h"
-
-void (*ShortsSceneHooks::enable_short_1_pool)() = [] {};
 
 namespace {
 
@@ -242,11 +241,6 @@ void short_contr::on_draw() {
   if (row().bar_goal <= 0) return;
   step_bar();
   draw_bar();
-}
-
-void short_1_contr::on_shutters_open() {
-  short_contr::on_shutters_open();
-  ShortsSceneHooks::enable_short_1_pool();
 }
 
 const plat::ObjectType* short_contr_type(int scene) {

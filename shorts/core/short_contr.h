@@ -102,25 +102,12 @@ class short_contr : public plat::Instance {
   int scene_ = 0;
 };
 
-// The scene pools of later scenes are reached through these; each does nothing until
-// its scene is built.
-struct ShortsSceneHooks {
-  // Scene 1: its own touch pool takes touches again.
-  static void (*enable_short_1_pool)();
-};
 
 // Scenes 5, 6 and 19 have their own controllers (shorts/scenes/drag_one), scene 0 its
 // own (shorts/scenes/doorman), scenes 10 and 13 to 17 theirs (shorts/scenes/tap_three),
 // scenes 3 and 18 theirs (shorts/scenes/drag_place), scenes 2, 4 and 12 theirs (shorts/scenes/collect),
-// scenes 8 and 9 theirs (shorts/scenes/counted_tap), scene 11 its own (shorts/scenes/lick).
-
-// The duck scene: its own pool comes back with the introduction.
-class short_1_contr : public short_contr {
-  OBJECT(short_1_contr, short_contr)
-
- public:
-  void on_shutters_open() override;
-};
+// scenes 8 and 9 theirs (shorts/scenes/counted_tap), scene 11 its own (shorts/scenes/lick),
+// scene 1 its own (shorts/scenes/duck).
 
 // The introduction scene, "dog_and_colors": a dog in the target colour zooms in, a voice
 // names the colour and the child taps twice. Its handlers live with the scene, in

@@ -18,11 +18,6 @@ namespace {
 
 using shorts_test::SceneTest;
 
-// Scene 1's back button as its own scene would register it.
-class short_1_btn_back : public short_btn_back {
-  OBJECT(short_1_btn_back, short_btn_back)
-};
-
 // An exit transition that only exists.
 class still_win_end : public win_end {
   OBJECT(still_win_end, win_end)
@@ -131,17 +126,16 @@ TEST(ShortsRooms, NoEndBarUntilTheRemoteGroupIsSet) {
   EXPECT_TRUE(t.e().exists<shorts_repeat_task_btn>());
 }
 
-TEST(ShortsRooms, SceneOneTakesTheCopiesThatAreRegistered) {
-  plat::TypeRegistry::get().add(short_1_btn_back::static_type());
+TEST(ShortsRooms, SceneOneTakesItsCopiesAndNoOtherSceneDoes) {
   SceneTest t;
   t.enter(1);
-  short_btn_back* back = only<short_btn_back>(t.e());
-  // Whichever type holds the name (the duck scene's own, once it registers one).
-  EXPECT_EQ(&back->type(), plat::TypeRegistry::get().find("short_1_btn_back"));
-  EXPECT_EQ(back->contr_id, t.contr()->id());
-  // The other copies are not registered: the shared objects stand in.
-  EXPECT_EQ(only<shorts_repeat_task_btn>(t.e())->type().name, "shorts_repeat_task_btn");
-  EXPECT_EQ(only<shorts_next_game_btn>(t.e())->type().name, "shorts_next_game_btn");
+  // The duck scene registers its own four: the shared ones are not made.
+  EXPECT_FALSE(t.e().exists<short_btn_back>());
+  EXPECT_FALSE(t.e().exists<shorts_repeat_task_btn>());
+  EXPECT_FALSE(t.e().exists<shorts_next_game_btn>());
+  for (const char* name : {"short_1_btn_back", "short_1_repeat_task_btn", "short_1_next_game_btn"}) {
+    EXPECT_TRUE(t.e().exists(*plat::TypeRegistry::get().find(name))) << name;
+  }
   // Scene 5 never takes a copy.
   t.enter(5);
   EXPECT_EQ(t.e().first<short_btn_back>()->type().name, "short_btn_back");

@@ -1,0 +1,105 @@
+// Headless pictures of the duck scene on the OpenGL ES display at 1280 x 720: the pond
+// with the mother in the target colour and the seven ducklings, and a bubble's pop.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/app/app.h"
+#include "platform/gfx/sdl_display.h"
+#include "platform/runtime/engine.h"
+#include "shell/game.h"
+#include "shell/globals.h"
+#include "shell/touch/mtPool.h"
+#include "shell/view/setup_view.h"
+#include "shorts/core/prepare_shorts.h"
+#include "shorts/core/short_anim.h"
+#include "shorts/core/shorts_globals.h"
+#include "shorts/core/shorts_palette.h"
+#include "shorts/core/shorts_shutters.h"
+#include "shorts/register.h"
+#include "shorts/scenes/duck/duck.h"
+#include "tests/support/gl_display.h"
+#include "tests/support/test_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shots {
+  test::TestGame game{test::bare_options()};
+  std::unique_ptr<plat::SdlDisplay> display;
+  std::string error;
+
+  // False when there is no display here.
+  bool open(int scene, int target, const char* name) {
+    plat::Engine& e = game.engine();
+    display = test::open_gl_display(e, 1280, 720, error);
+    if (!display) return false;
+    plat::use_graphics(e, nullptr);
+    declare_rooms(e);
+    register_shorts(e);
+    game.start("room_menu_old");
+    e.create<mtPool>(0, 0, 100);  // the boot makes it in the game
+    shell_globals().current_mod = "en";
+    setup_view();
+    prepare_shorts();
+    ShortsGlobals& g = shorts_globals();
+    g.short_color = target;
+    g.short_color_name = name;
+    e.room_goto(short_room_name(scene));
+    game.step(2);
+    shorts_shutters* sh = game.find<shorts_shutters>();
+    EXPECT_TRUE(sh);
+    EXPECT_TRUE(game.step_until([&] { return short_get_anim(*sh) == "idle_open"; }, 200));
+    game.step(5);
+    return true;
+  }
+  void shot(const std::string& name) {
+    const fs::path dir = COLOURS_SCREENSHOT_DIR;
+    fs::create_directories(dir);
+    EXPECT_TRUE(display->screenshot((dir / name).string(), error)) << error;
+  }
+};
+
+TEST(DuckScreenshot, ThePondAndABubblesPop) {
+  Shots s;
+  if (!s.open(1, kShortsRed, "red")) GTEST_SKIP() << "no OpenGL ES display here: " << s.error;
+  plat::Engine& e = s.game.engine();
+  s.game.step(60);
+  s.shot("short_1_pond.png");
+  // One duckling held and lifted over the water.
+  short_1_duckling* held = nullptr;
+  e.with<short_1_duckling>([&](short_1_duckling& d) {
+    if (!held && d.col == kShortsRed) held = &d;
+  });
+  ASSERT_TRUE(held);
+  short_1_foam* f = e.first<short_1_foam>();
+  ASSERT_TRUE(f);
+  f->pop_next_frame();
+  s.game.step(4);
+  s.shot("short_1_foam_pop.png");
+  held->md = true;
+  held->mt_mouse_x = held->x;
+  held->mt_mouse_y = held->y - 120;
+  held->md_x = held->md_y = 0;
+  s.game.step(8);
+  s.shot("short_1_duckling_held.png");
+  // Three at their places beside the mother, between her halves.
+  auto* c = e.first<short_1_contr>();
+  int n = 0;
+  e.with<short_1_duckling>([&](short_1_duckling& d) {
+    if (d.col != kShortsRed || n >= 3) return;
+    d.md = false;
+    d.move = false;
+    d.done = true;
+    d.x = c->targ_coords[static_cast<std::size_t>(n)][0];
+    d.y = c->targ_coords[static_cast<std::size_t>(n)][1];
+    d.depth = -2;
+    d.image_xscale = -shorts_globals().g_scale;
+    ++n;
+  });
+  s.game.step(2);
+  s.shot("short_1_at_mother.png");
+}
+
+}  // namespace
