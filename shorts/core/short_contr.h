@@ -102,7 +102,6 @@ class short_contr : public plat::Instance {
   int scene_ = 0;
 };
 
-
 // Scenes 5, 6 and 19 have their own controllers (shorts/scenes/drag_one), scene 0 its
 // own (shorts/scenes/doorman), scenes 10 and 13 to 17 theirs (shorts/scenes/tap_three),
 // scenes 3 and 18 theirs (shorts/scenes/drag_place), scenes 2, 4 and 12 theirs (shorts/scenes/collect),
