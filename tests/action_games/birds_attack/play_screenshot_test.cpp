@@ -1,5 +1,5 @@
 // Headless pictures of the play at 1280 x 720: the cannon pulled with its row of dots,
-// and a block breaking in splinters. Written to the build folder.
+// a ball in flight with its trail, and a block breaking in splinters. Written to the build folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,7 +29,8 @@ TEST(BirdsAttackPlayScreenshot, ThePulledCannonAndABreakingBlock) {
   std::string error;
   ASSERT_TRUE(p.display->screenshot(shot_path("g14_pull.png"), error)) << error;
   p.game->release_room(0, cx - 110, cy + 12);
-  p.step();
+  p.step(14);
+  ASSERT_TRUE(p.display->screenshot(shot_path("g14_flight.png"), error)) << error;
 
   // The highest block breaks, as a ball of its colour breaks it.
   parentBlock* target = nullptr;
