@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "action_games/birds_attack/g14_dev.h"
 #include "tests/action_games/birds_attack/play_fixture.h"
 
 namespace {
@@ -43,6 +44,44 @@ TEST(BirdsAttackPlayScreenshot, ThePulledCannonAndABreakingBlock) {
   p.e->destroy(target);
   p.step(5);
   ASSERT_TRUE(p.display->screenshot(shot_path("g14_break.png"), error)) << error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BirdsAttackDevScreenshot, TheLobbyTheEditorAndItsHelp) {
+  g14play::Play p(1, "", 0, 0, true);
+  if (!p.display) GTEST_SKIP() << "no OpenGL ES display here: " << p.gl_error;
+  plat::Engine& e = *p.e;
+  e.room_goto("room_g14_dev");
+  p.step(2);
+  std::string error;
+  ASSERT_TRUE(p.display->screenshot(shot_path("g14_dev_lobby.png"), error)) << error;
+  const plat::View& v = e.view();
+  const double cell = e.first<g14_lobby>()->cell;
+  auto click = [&](double x, double y) {
+    p.game->press_room(0, x, y);
+    p.step();
+    p.game->release_room(0, x, y);
+    p.step();
+  };
+  click(v.x + 7.5 * cell, v.y + 1.5 * cell);  // level 17
+  click(v.x + v.w - 50, v.y + v.h - 75);
+  p.step(20);
+  g14_dev_controller* dev = e.first<g14_dev_controller>();
+  ASSERT_TRUE(dev);
+  dev->sel = e.first<parentBlock>()->id();
+  p.game->move_room(0, 900, 200);
+  e.input().key_down(plat::kKeyLeftShift);
+  p.step(2);
+  ASSERT_TRUE(p.display->screenshot(shot_path("g14_dev_editor.png"), error)) << error;
+  e.input().key_up(plat::kKeyLeftShift);
+  e.input().key_down(plat::kKeyF1);
+  p.step();
+  e.input().key_up(plat::kKeyF1);
+  p.step();
+  ASSERT_TRUE(p.display->screenshot(shot_path("g14_dev_help.png"), error)) << error;
 }
 
 }  // namespace
