@@ -324,3 +324,15 @@ TEST(BirdsAttackDev, SavingIntoTheTablesSource) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BirdsAttackDev, TheReleasedGameHasNoWayIn) {
+  g14play::Play p(1);
+  p.e->room_goto("room_menu_old");
+  p.step(2);
+  ASSERT_EQ(p.e->room_name(), "room_menu_old");
+  EXPECT_EQ(p.e->count<g14_dev_button>(), 0);
+}
+
+}  // namespace
