@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "action_games/birds_attack/g14_dev.h"
 #include "action_games/birds_attack/g14_globals.h"
 #include "action_games/birds_attack/g14_objects.h"
 #include "action_games/birds_attack/g14_progress_bar.h"
@@ -14,6 +15,7 @@
 #include "shell/hints/hint_rules.h"
 #include "shell/sound/snd.h"
 #include "shell/sound/snd_controller.h"
+#include "shell/view/setup_view.h"
 
 namespace {
 
@@ -73,15 +75,28 @@ void register_birds_attack(plat::Engine& engine) {
   for (const plat::ObjectType* t :
        {&parentBlock::static_type(), &earth::static_type(), &g14_floor::static_type(), &flask::static_type(),
         &g14_controller::static_type(), &gun::static_type(), &g14_bg::static_type(), &ball::static_type(),
-        &g14_progress_bar::static_type(), &b2dTraj_collTester::static_type()})
+        &g14_progress_bar::static_type(), &b2dTraj_collTester::static_type(), &g14_lobby::static_type(),
+        &g14_dev_controller::static_type(), &g14_dev_button::static_type()})
     types.add(*t);
-  if (plat::RoomDef* room = engine.find_room("room_g14")) {
+  // The game and its editor share the layout and the world.
+  for (const char* name : {"room_g14", "room_g14_dev"}) {
+    plat::RoomDef* room = engine.find_room(name);
+    if (!room) continue;
     room->layers = {{"Controller", kControllerDepth}, {"Earth", kEarthDepth}, {"Instances", kInstancesDepth}};
     room->world = plat::RoomWorld{0, 500, 25};
     room->place<gun>(kGunX, kGunY, kControllerDepth - 10);
     room->place<g14_bg>(0, room->height, kBgDepth);
-    room->on_create(g14_room_creation);
+    room->on_create(std::string(name) == "room_g14" ? g14_room_creation : g14_dev_room_creation);
   }
+#ifdef COLOURS_DEV_BUILD
+  // The developer's way in, beside the shorts' debug button; a released game has none.
+  if (plat::RoomDef* menu = engine.find_room("room_menu_old")) {
+    menu->on_create([] {
+      const ViewGlobals& v = view_globals();
+      plat::eng().create<g14_dev_button>(v.view_x + v.view_width - 230, v.view_y + v.view_height - 85, 0);
+    });
+  }
+#endif
   register_restart_row("room_g14", [] { plat::eng().user_event_all<g14_controller>(0); });
   hint_rows();
 }

@@ -135,4 +135,12 @@ bool open_url(const std::string& address) {
 
 const std::vector<std::string>& opened_urls() { return eng().global<OpenedUrls>().list; }
 
+void message_box(const std::string& text) {
+  Engine& e = eng();
+  if (!e.global<RunConfig>().headless &&
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Colours", text.c_str(), SDL_GL_GetCurrentWindow()) == 0)
+    return;
+  e.log().line("message box: " + text);
+}
+
 }  // namespace plat

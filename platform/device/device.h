@@ -31,4 +31,8 @@ bool open_url(const std::string& address);
 // The addresses open_url accepted in a headless run, in order.
 const std::vector<std::string>& opened_urls();
 
+// A message for the developer: SDL's simple message box over the game's window on the
+// desktop; headless (and when no box can be shown) the debug line "message box: <text>".
+void message_box(const std::string& text);
+
 }  // namespace plat

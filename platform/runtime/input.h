@@ -8,6 +8,18 @@ namespace plat {
 
 constexpr int kFingers = 5;
 constexpr int kKeyBack = 8;  // device back key (Backspace and Escape on the desktop)
+// Desktop keys pass through as SDL key codes: letters and space as their characters,
+// these as SDL gives them.
+constexpr int kKeyDelete = 127;
+constexpr int kKeyF1 = 0x4000003A;
+constexpr int kKeyRight = 0x4000004F;
+constexpr int kKeyLeft = 0x40000050;
+constexpr int kKeyPadMinus = 0x40000056;
+constexpr int kKeyPadPlus = 0x40000057;
+constexpr int kKeyLeftShift = 0x400000E1;
+constexpr int kKeyLeftAlt = 0x400000E2;
+constexpr int kKeyRightShift = 0x400000E5;
+constexpr int kKeyRightAlt = 0x400000E6;
 
 struct Finger {
   bool held = false;

@@ -495,3 +495,36 @@ TEST(BirdsAttackPlay, AWonLevelRestartsOnTheNext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BirdsAttackPlay, ALevelWonByShotsFromTheCannon) {
+  Play p(1, kNear);
+  ASSERT_TRUE(p.until_turn_2());
+  gun* g = p.cannon();
+  const double cx = g->pull_centre().x, cy = g->pull_centre().y;
+  const plat::InstId first = p.ctl()->id();
+  // Full pulls, each aimed a little lower (the finger above the centre), until a ball
+  // knocks the flask down.
+  for (int deg = 180; deg >= 170 && p.e->exists<flask>(); --deg) {
+    SCOPED_TRACE(deg);
+    ASSERT_TRUE(p.game->step_until([&] { return g->canShoot && !p.e->exists<ball>(); }, 600));
+    const double fy = cy + std::tan((deg - 180) * 3.14159265358979323846 / 180) * 200;
+    p.game->press_room(0, cx, cy);
+    p.game->move_room(0, cx - 3, cy);
+    p.step(2);
+    p.game->move_room(0, cx - 200, fy);
+    p.step(40);
+    p.game->release_room(0, cx - 200, fy);
+    p.step();
+    ASSERT_TRUE(p.e->exists<ball>());
+    p.game->step_until([&] { return !p.e->exists<ball>() || !p.e->exists<flask>(); }, 300);
+  }
+  ASSERT_FALSE(p.e->exists<flask>()) << "no shot reached the flask";
+  ASSERT_TRUE(p.game->step_until([&] { return p.ctl() && p.ctl()->id() != first; }, 1200));
+  EXPECT_EQ(g14_globals().cur_level, 2);
+  plat::IniFile save(plat::data_path("save.ini"));
+  EXPECT_EQ(save.read_number("birds_attack", "cur_level", -1), 2);
+}
+
+}  // namespace
