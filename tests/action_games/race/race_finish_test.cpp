@@ -1,6 +1,7 @@
 // Bottles, the bar, the jar and the rainbow finish: the jar's fill steps, the bar's cut
 // and animations, the approach, the filling per level, the level-ups and the game's end.
 #include <cmath>
+#include <set>
 
 #include "action_games/race/race_finish.h"
 #include "shell/game_over/game_over.h"
@@ -198,6 +199,57 @@ TEST_F(RaceFinish, SevenBandsThenTheMenu) {
   ASSERT_TRUE(game->step_until([&] { return e->room_name() != "room_g9"; }, 600));
   game->step_until([&] { return e->room_name().find("menu") != std::string::npos; }, 600);
   EXPECT_NE(e->room_name().find("menu"), std::string::npos) << e->room_name();
+}
+
+// The whole race from the old menu with a player who taps the colour of the next lamp:
+// seven bands, the jar violet in the first level and red in the last, then the menu
+// through win_end with the jar hidden.
+TEST_F(RaceFinish, TheWholeRaceWithAScriptedPlayer) {
+  ASSERT_EQ(e->room_name(), "room_menu_old");
+  enter();
+  std::string first_skin, last_skin;
+  bool hidden = false;
+  int frames = 0, held = 0;
+  double tx = 0, ty = 0;
+  std::set<plat::InstId> bands;
+  while (e->room_name() == "room_g9" && frames < 60000) {
+    ++frames;
+    if (held > 0 && --held == 0) game->release_room(0, tx, ty);
+    const race_bear* b = bear();
+    if (b && held == 0) {
+      const race_col_checker* next = nullptr;
+      e->with<race_col_checker>([&](race_col_checker& l) {
+        if (!l.lit && l.x + race_col_checker::kPast > b->x && (!next || l.x < next->x)) next = &l;
+      });
+      const race_btn* button = nullptr;
+      if (next && next->color != b->color) {
+        e->with<race_btn>([&](race_btn& k) {
+          if (k.color == next->color && k.vis && k.image_alpha >= 0.8 && !k.pressed) button = &k;
+        });
+      }
+      if (button) {
+        tx = button->x;
+        ty = button->y;
+        game->press_room(0, tx, ty);
+        held = 2;
+      }
+    }
+    game->step();
+    if (const race_flask* j = jar()) {
+      const std::string skin = plat::skeletons().state(*const_cast<race_flask*>(j))->skin();
+      if (bar() && bar()->level == 1 && first_skin.empty()) first_skin = skin;
+      if (bar() && bar()->level == 7) last_skin = skin;
+      hidden = hidden || !j->visible;
+    }
+    e->with<race_finish>([&](race_finish& f) {
+      if (f.passed) bands.insert(f.id());
+    });
+  }
+  EXPECT_EQ(bands.size(), 7u) << "after " << frames << " frames";
+  EXPECT_EQ(first_skin, "violet");
+  EXPECT_EQ(last_skin, "red");
+  EXPECT_TRUE(hidden) << "win_end hid the jar";
+  ASSERT_TRUE(game->step_until([&] { return e->room_name().find("menu") != std::string::npos; }, 600));
 }
 
 }  // namespace
