@@ -21,6 +21,7 @@
 #include "action_games/race/race_progress.h"
 #include "bench/bench_game.h"
 #include "platform/app/app.h"
+#include "platform/files/files.h"
 #include "platform/runtime/engine.h"
 #include "shell/globals.h"
 #include "shell/services_globals.h"
