@@ -4,7 +4,8 @@
 //   bench_race [--frames N] [--long N]
 // Median and worst logic and draw ms per frame over N frames (default 3,600), the raw
 // cost of filling the median frame's pixels, and the live run-time images after N
-// frames and after --long frames (default 72,000; 0 skips it).
+// frames, every 3,600 frames of the ride and after --long frames (default 72,000; 0
+// skips it). The race ends after its seventh band, which may come first.
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -186,7 +187,9 @@ int main(int argc, char** argv) {
   const race_progress* bar = engine.first<race_progress>();
   const int level_short = bar ? bar->level : 0;
   int ran_long = static_cast<int>(logic.size());
+  std::vector<std::pair<int, int>> samples;  // (frame, live images) every 3,600 frames of the ride
   for (; ran_long < long_frames && engine.room_name() == "room_g9"; ++ran_long) {
+    if (ran_long % 3600 == 0) samples.emplace_back(ran_long, live_images(engine));
     player.frame(engine);
     engine.frame();
   }
@@ -202,6 +205,9 @@ int main(int argc, char** argv) {
   std::printf("  live run-time images  after %zu frames: %d (level %d)   after %d frames: %d (level %d)%s\n",
               logic.size(), images_short, level_short, ran_long, images_long, bar ? bar->level : 0,
               engine.room_name() == "room_g9" ? "" : ", the race had ended");
+  std::printf("  live run-time images while riding:");
+  for (const auto& [f, n] : samples) std::printf(" %d@%d", n, f);
+  std::printf("\n");
   game.engine.reset();
   std::error_code ec;
   fs::remove_all(game.data, ec);
