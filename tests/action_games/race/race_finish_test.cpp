@@ -4,7 +4,9 @@
 #include <set>
 
 #include "action_games/race/race_finish.h"
+#include "services/ads/Mediation.h"
 #include "shell/game_over/game_over.h"
+#include "shell/services_globals.h"
 #include "shell/utilities/utilities.h"
 #include "tests/action_games/race/race_fixture.h"
 
@@ -199,6 +201,49 @@ TEST_F(RaceFinish, SevenBandsThenTheMenu) {
   ASSERT_TRUE(game->step_until([&] { return e->room_name() != "room_g9"; }, 600));
   game->step_until([&] { return e->room_name().find("menu") != std::string::npos; }, 600);
   EXPECT_NE(e->room_name().find("menu"), std::string::npos) << e->room_name();
+}
+
+// With an interstitial due, a level-up leaves for the ad with the room kept, and the race
+// comes back where it stopped, its splashes included.
+TEST_F(RaceFinish, TheInterstitialAfterALevelKeepsTheRace) {
+  enter();
+  services_globals().ad = 1;
+  Mediation* med = game->find<Mediation>();
+  ASSERT_NE(med, nullptr);
+  hold();
+  ASSERT_TRUE(game->step_until([&] { return med->time_inter && med->int_load; }, 80 * plat::kFps));
+  race_bear* b = bear();
+  b->state = 0;
+  const plat::InstId bear_id = b->id();
+  race_progress* p = bar();
+  race_finish* f = e->create<race_finish>(b->x + 540, b->y, race_finish::kDepth);
+  const plat::InstId finish_id = f->id();
+  int splashes = 0;
+  ASSERT_TRUE(game->step_until(
+      [&] {
+        if (race_finish* g = e->find_as<race_finish>(finish_id)) splashes = g->system.count();
+        return e->room_name() != "room_g9";
+      },
+      400));
+  EXPECT_TRUE(f->passed);
+  EXPECT_EQ(p->level, 2);
+  EXPECT_GT(splashes, 0);
+  const int away = f->system.count();
+  const double bx = b->x;
+  bool frozen = true;
+  ASSERT_TRUE(game->step_until(
+      [&] {
+        if (e->room_name() == "room_g9") return true;
+        frozen = frozen && f->system.count() == away && b->x == bx;
+        return false;
+      },
+      20 * plat::kFps));
+  EXPECT_GT(away, 0);
+  EXPECT_TRUE(frozen) << "the race and its splashes held while away";
+  EXPECT_EQ(e->find(bear_id), b) << "the same race";
+  game->step(30);
+  EXPECT_EQ(b->state, 0);
+  EXPECT_GT(b->move, 0) << "riding on";
 }
 
 // The whole race from the old menu with a player who taps the colour of the next lamp:
