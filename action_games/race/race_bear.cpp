@@ -42,11 +42,9 @@ double angle_difference(double a, double b) {
 }  // namespace
 
 std::string race_outfit_skin() {
-  // The outfit cabinet's outfits 0 to 5 are these skins of the race bear.
-  static constexpr int kSkin[6] = {5, 2, 4, 6, 3, 1};
   const std::optional<int> outfit = outfit_index();
-  if (!outfit || *outfit < 0 || *outfit > 5) return "";
-  return "skin_" + std::to_string(kSkin[*outfit]);
+  const int n = outfit ? outfit_skin_number(*outfit) : 0;
+  return n > 0 ? "skin_" + std::to_string(n) : "";
 }
 
 race_bear::~race_bear() {

@@ -8,6 +8,7 @@
 
 #include "action_games/race/race_bear.h"
 #include "action_games/race/race_draw_spr.h"
+#include "action_games/race/race_item.h"
 #include "platform/runtime/engine.h"
 #include "platform/skeleton/skeleton_library.h"
 #include "shell/sound/snd.h"
@@ -252,4 +253,107 @@ void race_ramp::on_destroy() {
   race_chasing::on_destroy();
   delete_own(spr_ramp);
   sprite_index = -1;
+}
+
+race_barrel::~race_barrel() { release(); }
+
+void race_barrel::on_create() {
+  active = false;
+  y_spd = -10;
+  count = 0;
+  for (int i = 0; i < kPieces; ++i) {
+    const std::string n = std::to_string(i);
+    barrel_part_arr.push_back(
+        load_sprite("spr_barrel_part_" + n, "race_game/barrel/spr_barre_part_" + n + ".png", 1, 1, true));
+  }
+}
+
+void race_barrel::on_user_event(int n) {
+  if (n != 0) return;
+  const std::string c = std::to_string(col);
+  sprite_index = load_sprite("spr_race_barrel_" + c, "race_game/barrel/spr_barrel_" + c + ".png", 1, 1, true);
+}
+
+void race_barrel::burst() {
+  plat::Engine& e = plat::eng();
+  if (race_bear* bear = e.first<race_bear>()) set_anim(*bear, "action_3");
+  image_alpha = 0;
+  snd("snd_breaking_a_barrel");
+  for (int i = 0; i < kPieces; ++i) {
+    race_item* b = e.create<race_item>(x, y - 2 * i, kRaceObstacleDepth, [](race_item& it) { it.pick_able = false; });
+    snd("snd_paints_fly_out");
+    arr.push_back(b->id());
+  }
+  active = false;
+  for (int i = 0; i < kPieces; ++i) {
+    const int image = sprite_index;
+    const int m = barrel_part_arr[static_cast<size_t>(i)];
+    const double speed = 15.0 + static_cast<double>(i * e.rng().irandom_range(3, 6));
+    parts.push_back(e.create<race_barrel_part>(x, y, depth, [&](race_barrel_part& p) {
+                       p.sprite_index = image;
+                       p.mask = m;
+                       p.x_spd = speed;
+                     })->id());
+  }
+}
+
+void race_barrel::on_step() {
+  plat::Engine& e = plat::eng();
+  const race_bear* bear = e.first<race_bear>();
+  if (active && bear && x - bear->x <= kBurstAhead) burst();
+  if (arr.empty()) return;
+  for (size_t i = 0; i < arr.size(); ++i) {
+    race_item* b = e.find_as<race_item>(arr[i]);
+    if (!b) continue;
+    if (count < kFlight) {
+      b->x += 25 * std::cos(rad(20.0 * static_cast<double>(i)));
+      b->y += y_spd - static_cast<double>(i);
+    } else {
+      b->pick_able = true;
+      b->kabanosi = true;
+    }
+  }
+  if (count >= kFlight) arr.clear();
+  y_spd += 1;
+  ++count;
+}
+
+void race_barrel::on_destroy() { release(); }
+
+void race_barrel::release() {
+  if (!plat::has_engine()) return;
+  for (plat::InstId id : parts) plat::eng().destroy(id);
+  parts.clear();
+  for (int& m : barrel_part_arr) delete_own(m);
+  barrel_part_arr.clear();
+  delete_own(sprite_index);
+}
+
+void race_barrel_part::on_create() {
+  plat::Random& r = plat::eng().rng();
+  y_spd = static_cast<double>(r.irandom_range(-2, 3));
+  spin = static_cast<double>(r.irandom_range(-15, 15));
+}
+
+void race_barrel_part::on_step() {
+  plat::Engine& e = plat::eng();
+  if (y <= ystart + kFall) {
+    y += y_spd;
+    y_spd += 1;
+    x += x_spd;
+    x_spd -= 1;
+    image_angle += spin;
+  }
+  if (const race_bear* bear = e.first<race_bear>(); bear && bear->x - x > kBehind) e.destroy(this);
+}
+
+void race_barrel_part::on_draw() {
+  plat::Graphics& g = plat::eng().gfx();
+  if (!g.image_exists(sprite_index) || !g.image_exists(mask)) return;
+  const int shader = g.find_shader("shd_inv_alpha");
+  if (shader >= 0 && g.set_shader(shader)) {
+    g.set_uniform_image(g.shader_uniform(shader, "s_tex"), mask, 0);
+    g.draw_image(sprite_index, 0, x, y, 1, 1, image_angle);
+    g.reset_shader();
+  }
 }

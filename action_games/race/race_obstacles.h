@@ -39,8 +39,30 @@ class race_barrier : public race_obstacle {
   plat::InstId front_id = plat::kNoInstance;  // the front plate over the bear
 };
 
+// Active and within 100 of the bear, it bursts: five bottles fly out in a fan for 10
+// frames and are then drawn to the bear; five fragments fly off. Its image and its five
+// fragment masks are its own and go with it.
 class race_barrel : public race_obstacle {
   OBJECT(race_barrel, race_obstacle)
+
+ public:
+  static constexpr int kPieces = 5, kFlight = 10;
+  static constexpr double kBurstAhead = 100;
+  ~race_barrel() override;
+  void on_create() override;
+  void on_user_event(int n) override;
+  void on_step() override;
+  void on_destroy() override;
+
+  std::vector<plat::InstId> arr;  // the bottles still flying out
+  double y_spd = -10;
+  int count = 0;
+  std::vector<int> barrel_part_arr;  // the fragment masks
+  std::vector<plat::InstId> parts;
+
+ private:
+  void burst();
+  void release();
 };
 
 class race_spring : public race_obstacle {
@@ -127,9 +149,19 @@ class race_ramp : public race_chasing {
   int spr_shelf = -1;
 };
 
-// A fragment of a burst barrel.
+// A fragment of a burst barrel: the barrel's image through its mask (`shd_inv_alpha`),
+// falling and turning until 110 below where it started.
 class race_barrel_part : public plat::Instance {
   OBJECT(race_barrel_part, plat::Instance)
+
+ public:
+  static constexpr double kFall = 110, kBehind = 960;
+  void on_create() override;
+  void on_step() override;
+  void on_draw() override;
+
+  int mask = -1;  // the barrel's mask image of this piece
+  double x_spd = 0, y_spd = 0, spin = 0;
 };
 
 // The loop's front half, drawn over the bear once the ride has passed its top. Its image

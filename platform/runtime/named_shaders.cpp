@@ -146,6 +146,21 @@ void main() {
 }
 )";
 
+// The drawn image where a second image (the same size, on "s_tex") is opaque: a piece
+// cut out of a picture by a mask.
+const char* const kInvAlpha = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_col;
+uniform sampler2D u_tex;
+uniform sampler2D s_tex;
+out vec4 o_col;
+void main() {
+  vec4 c = texture(u_tex, v_uv) * v_col;
+  o_col = vec4(c.rgb, c.a * texture(s_tex, v_uv).a);
+}
+)";
+
 }  // namespace
 
 const std::vector<NamedShader>& named_shaders() {
@@ -157,6 +172,7 @@ const std::vector<NamedShader>& named_shaders() {
       {"shd_round_rect_mask", kRoundRectMask},
       {"shd_fade_top", kFadeTop},
       {"shd_transparency", kTransparency},
+      {"shd_inv_alpha", kInvAlpha},
   };
   return all;
 }

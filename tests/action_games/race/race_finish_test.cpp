@@ -1,9 +1,12 @@
 // Bottles, the bar, the jar and the rainbow finish: the jar's fill steps, the bar's cut
 // and animations, the approach, the filling per level, the level-ups and the game's end.
 #include <cmath>
+#include <set>
 
 #include "action_games/race/race_finish.h"
+#include "services/ads/Mediation.h"
 #include "shell/game_over/game_over.h"
+#include "shell/services_globals.h"
 #include "shell/utilities/utilities.h"
 #include "tests/action_games/race/race_fixture.h"
 
@@ -198,6 +201,100 @@ TEST_F(RaceFinish, SevenBandsThenTheMenu) {
   ASSERT_TRUE(game->step_until([&] { return e->room_name() != "room_g9"; }, 600));
   game->step_until([&] { return e->room_name().find("menu") != std::string::npos; }, 600);
   EXPECT_NE(e->room_name().find("menu"), std::string::npos) << e->room_name();
+}
+
+// With an interstitial due, a level-up leaves for the ad with the room kept, and the race
+// comes back where it stopped, its splashes included.
+TEST_F(RaceFinish, TheInterstitialAfterALevelKeepsTheRace) {
+  enter();
+  services_globals().ad = 1;
+  Mediation* med = game->find<Mediation>();
+  ASSERT_NE(med, nullptr);
+  hold();
+  ASSERT_TRUE(game->step_until([&] { return med->time_inter && med->int_load; }, 80 * plat::kFps));
+  race_bear* b = bear();
+  b->state = 0;
+  const plat::InstId bear_id = b->id();
+  race_progress* p = bar();
+  race_finish* f = e->create<race_finish>(b->x + 540, b->y, race_finish::kDepth);
+  const plat::InstId finish_id = f->id();
+  int splashes = 0;
+  ASSERT_TRUE(game->step_until(
+      [&] {
+        if (race_finish* g = e->find_as<race_finish>(finish_id)) splashes = g->system.count();
+        return e->room_name() != "room_g9";
+      },
+      400));
+  EXPECT_TRUE(f->passed);
+  EXPECT_EQ(p->level, 2);
+  EXPECT_GT(splashes, 0);
+  const int away = f->system.count();
+  const double bx = b->x;
+  bool frozen = true;
+  ASSERT_TRUE(game->step_until(
+      [&] {
+        if (e->room_name() == "room_g9") return true;
+        frozen = frozen && f->system.count() == away && b->x == bx;
+        return false;
+      },
+      20 * plat::kFps));
+  EXPECT_GT(away, 0);
+  EXPECT_TRUE(frozen) << "the race and its splashes held while away";
+  EXPECT_EQ(e->find(bear_id), b) << "the same race";
+  game->step(30);
+  EXPECT_EQ(b->state, 0);
+  EXPECT_GT(b->move, 0) << "riding on";
+}
+
+// The whole race from the old menu with a player who taps the colour of the next lamp:
+// seven bands, the jar violet in the first level and red in the last, then the menu
+// through win_end with the jar hidden.
+TEST_F(RaceFinish, TheWholeRaceWithAScriptedPlayer) {
+  ASSERT_EQ(e->room_name(), "room_menu_old");
+  enter();
+  std::string first_skin, last_skin;
+  bool hidden = false;
+  int frames = 0, held = 0;
+  double tx = 0, ty = 0;
+  std::set<plat::InstId> bands;
+  while (e->room_name() == "room_g9" && frames < 60000) {
+    ++frames;
+    if (held > 0 && --held == 0) game->release_room(0, tx, ty);
+    const race_bear* b = bear();
+    if (b && held == 0) {
+      const race_col_checker* next = nullptr;
+      e->with<race_col_checker>([&](race_col_checker& l) {
+        if (!l.lit && l.x + race_col_checker::kPast > b->x && (!next || l.x < next->x)) next = &l;
+      });
+      const race_btn* button = nullptr;
+      if (next && next->color != b->color) {
+        e->with<race_btn>([&](race_btn& k) {
+          if (k.color == next->color && k.vis && k.image_alpha >= 0.8 && !k.pressed) button = &k;
+        });
+      }
+      if (button) {
+        tx = button->x;
+        ty = button->y;
+        game->press_room(0, tx, ty);
+        held = 2;
+      }
+    }
+    game->step();
+    if (const race_flask* j = jar()) {
+      const std::string skin = plat::skeletons().state(*const_cast<race_flask*>(j))->skin();
+      if (bar() && bar()->level == 1 && first_skin.empty()) first_skin = skin;
+      if (bar() && bar()->level == 7) last_skin = skin;
+      hidden = hidden || !j->visible;
+    }
+    e->with<race_finish>([&](race_finish& f) {
+      if (f.passed) bands.insert(f.id());
+    });
+  }
+  EXPECT_EQ(bands.size(), 7u) << "after " << frames << " frames";
+  EXPECT_EQ(first_skin, "violet");
+  EXPECT_EQ(last_skin, "red");
+  EXPECT_TRUE(hidden) << "win_end hid the jar";
+  ASSERT_TRUE(game->step_until([&] { return e->room_name().find("menu") != std::string::npos; }, 600));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/curves/curve.h"
+#include "shell/utilities/utilities.h"
 
 #include "tests/action_games/race/race_fixture.h"
 
@@ -147,6 +148,57 @@ TEST_F(RaceRide, AnActiveSpringCollectsItsFiveBottles) {
   ride_past(*spring);
   EXPECT_EQ(path.size(), 5u);
   EXPECT_EQ(collected(), 5);
+}
+
+TEST_F(RaceRide, AnActiveBarrelBurstsIntoAFanOfBottles) {
+  race_barrel* barrel = lay<race_barrel>(1, true);
+  ASSERT_NE(barrel, nullptr);
+  const double bx = barrel->x, by = barrel->y;
+  race_bear* b = bear();
+  b->x = bx - 100;
+  game->step();
+  ASSERT_EQ(barrel->arr.size(), 5u) << "burst within 100 of the bear";
+  EXPECT_FALSE(barrel->active);
+  EXPECT_EQ(barrel->image_alpha, 0);
+  EXPECT_EQ(get_anim(*b), "action_3");
+  EXPECT_EQ(e->count<race_barrel_part>(), 5);
+  std::vector<plat::InstId> bottles = barrel->arr;
+  game->step(9);
+  const double right[5] = {250, 235, 192, 125, 43};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const race_item* it = e->find_as<race_item>(bottles[static_cast<size_t>(i)]);
+    ASSERT_NE(it, nullptr);
+    EXPECT_NEAR(it->x - bx, right[i], 0.5);
+    EXPECT_NEAR(by - 2 * i - it->y, 55 + 10 * i, 1e-9);
+    EXPECT_FALSE(it->pick_able) << "still flying";
+  }
+  game->step();
+  for (plat::InstId id : bottles) {
+    const race_item* it = e->find_as<race_item>(id);
+    EXPECT_TRUE(!it || (it->pick_able && it->kabanosi)) << "drawn in from the 10th frame";
+  }
+  auto& rec = static_cast<plat::RecordingGraphics&>(e->gfx());
+  rec.calls.clear();
+  game->step();
+  int masked = 0;
+  for (const std::string& c : rec.calls) masked += c == "set_shader shd_inv_alpha";
+  EXPECT_EQ(masked, 5) << "each fragment through its mask";
+  const std::vector<int> masks = barrel->barrel_part_arr;
+  e->destroy(barrel);
+  EXPECT_EQ(e->count<race_barrel_part>(), 0);
+  for (int m : masks) EXPECT_FALSE(e->gfx().image_exists(m)) << "its masks go with it";
+}
+
+TEST_F(RaceRide, AnInactiveBarrelStaysWhole) {
+  race_barrel* barrel = lay<race_barrel>(1, false);
+  const plat::InstId id = barrel->id();
+  bool whole = true;
+  ride_past(*barrel, [&] {
+    if (const race_barrel* b = e->find_as<race_barrel>(id)) whole = whole && b->image_alpha == 1;
+    whole = whole && e->count<race_barrel_part>() == 0 && bear()->state == 0;
+  });
+  EXPECT_TRUE(whole);
 }
 
 TEST_F(RaceRide, TheChasingLampsRunOnceLit) {

@@ -60,6 +60,21 @@ TEST_F(RaceTest, ScreenshotOfTheStart) {
   ASSERT_TRUE(game->step_until([&] { return f->start; }, 600));
   ASSERT_TRUE(game->step_until([&] { return f->ang < 90 - 10 * f->ang_step; }, 300));
   ASSERT_TRUE(display->screenshot((dir / "race_rainbow.png").string(), error)) << error;
+
+  // Around an active loop, past its top: the front half over the bear.
+  e->destroy_all<race_finish>();
+  c->col_arr = {4};
+  c->lay_obstacle_segment(4);
+  race_loop* loop = game->find<race_loop>();
+  ASSERT_NE(loop, nullptr);
+  loop->active = true;
+  b->state = 0;
+  b->x = loop->x - 500;
+  b->y = c->rv + 20;
+  b->move = 15;
+  b->rise = false;
+  ASSERT_TRUE(game->step_until([&] { return b->poehali && b->loop_ang > 215; }, 300));
+  ASSERT_TRUE(display->screenshot((dir / "race_loop.png").string(), error)) << error;
 }
 
 }  // namespace
