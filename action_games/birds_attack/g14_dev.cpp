@@ -16,6 +16,7 @@
 #include "shell/boot/boot_hooks.h"
 #include "shell/boot/room_goto_f.h"
 #include "shell/debug.h"
+#include "shell/game_over/button_back.h"
 #include "shell/globals.h"
 #include "shell/utilities/utilities.h"
 #include "shell/view/load_sprite.h"
@@ -52,6 +53,14 @@ void suspend_all_but(plat::Instance* keep) {
     if (&i != keep) all.push_back(&i);
   });
   for (plat::Instance* i : all) e.deactivate(i);
+}
+
+// Wakes everything suspended. The back button slept through this room's start, so it is
+// placed for this room again (it has no place here) instead of where the last room left it.
+void wake_all() {
+  plat::Engine& e = plat::eng();
+  e.activate_all();
+  if (button_back* b = e.first<button_back>()) b->on_room_start();
 }
 
 double room_bottom() {
@@ -168,7 +177,7 @@ void g14_lobby::on_step() {
   if (px < right - 100 || px > right) return;
   if (py >= bottom - 100 && py <= bottom - 50) {
     e.create_layer<g14_dev_controller>(0, 0, "Controller");
-    e.activate_all();
+    wake_all();
     e.destroy(this);
   } else if (py > bottom - 50 && py <= bottom) {
     e.activate_all();
@@ -217,7 +226,7 @@ void g14_dev_controller::on_create() {
   plat::Engine& e = plat::eng();
   mtObj::on_create();
   mt_global = true;
-  e.activate_all();
+  wake_all();
   bg_ = load_sprite("spr_g14_bg", "sd/birds_attack/sprites/bg.png", 0, 2);
   e.with<g14_bg>([&](g14_bg& b) { b.sprite_index = bg_; });
   e.with<gun>([](gun& g) { g.mt_enable = false; });
@@ -308,7 +317,7 @@ void g14_dev_controller::on_key_press(int key) {
     if (help)
       suspend_all_but(this);
     else
-      e.activate_all();
+      wake_all();
   } else if (help) {
     return;
   } else if (key == ' ') {

@@ -16,6 +16,7 @@
 #include "platform/files/files.h"
 #include "platform/physics/physics.h"
 #include "platform/runtime/input.h"
+#include "shell/game_over/button_back.h"
 #include "shell/touch/mtPool.h"
 #include "tests/action_games/birds_attack/play_fixture.h"
 
@@ -126,6 +127,10 @@ TEST(BirdsAttackDev, DevOpensThePausedLevelAsBuilt) {
   EXPECT_FALSE(d.lobby());
   EXPECT_FALSE(d.e->first<gun>()->mt_enable);
   EXPECT_EQ(dev->balls, g14_globals().balls);
+  // Woken with the rest, the game's back button is placed for this room, where it has no place.
+  const button_back* back = d.e->first<button_back>();
+  ASSERT_TRUE(back);
+  EXPECT_FALSE(back->visible);
   d.e->with<parentBlock>([](parentBlock& b) { EXPECT_NEAR(b.image_angle, -plat::body_rotation(b), 1e-9); });
   const std::vector<double> before = [&] {
     std::vector<double> ys;

@@ -6,66 +6,21 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/app/app.h"
-#include "platform/gfx/sdl_display.h"
 #include "platform/runtime/engine.h"
-#include "shell/game.h"
 #include "shell/globals.h"
-#include "shell/touch/mtPool.h"
-#include "shell/view/setup_view.h"
-#include "shorts/core/prepare_shorts.h"
 #include "shorts/core/short_anim.h"
 #include "shorts/core/shorts_globals.h"
 #include "shorts/core/shorts_palette.h"
-#include "shorts/core/shorts_shutters.h"
-#include "shorts/register.h"
 #include "shorts/scenes/collect/collect.h"
-#include "tests/support/gl_display.h"
+#include "tests/shorts/core/scene_shots.h"
 #include "tests/support/test_game.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Shots {
-  test::TestGame game{test::bare_options()};
-  std::unique_ptr<plat::SdlDisplay> display;
-  std::string error;
-
-  // False when there is no display here.
-  bool open(int scene, int target, const char* name) {
-    plat::Engine& e = game.engine();
-    display = test::open_gl_display(e, 1280, 720, error);
-    if (!display) return false;
-    plat::use_graphics(e, nullptr);
-    declare_rooms(e);
-    register_shorts(e);
-    game.start("room_menu_old");
-    e.create<mtPool>(0, 0, 100);  // the boot makes it in the game
-    shell_globals().current_mod = "en";
-    setup_view();
-    prepare_shorts();
-    ShortsGlobals& g = shorts_globals();
-    g.short_color = target;
-    g.short_color_name = name;
-    e.room_goto(short_room_name(scene));
-    game.step(2);
-    shorts_shutters* sh = game.find<shorts_shutters>();
-    EXPECT_TRUE(sh);
-    EXPECT_TRUE(game.step_until([&] { return short_get_anim(*sh) == "idle_open"; }, 200));
-    game.step(5);
-    return true;
-  }
-  void shot(const std::string& name) {
-    const fs::path dir = COLOURS_SCREENSHOT_DIR;
-    fs::create_directories(dir);
-    EXPECT_TRUE(display->screenshot((dir / name).string(), error)) << error;
-  }
-};
-
 TEST(CollectScreenshot, TheBallsBurstAndTheBoilerInAWrongColour) {
-  Shots s;
+  shorts_test::SceneShots s;
   if (!s.open(2, kShortsRed, "red")) GTEST_SKIP() << "no OpenGL ES display here: " << s.error;
+  s.game.step(5);
   plat::Engine& e = s.game.engine();
   s.game.step(30);
   s.shot("short_2_potion.png");
@@ -90,8 +45,9 @@ TEST(CollectScreenshot, TheBallsBurstAndTheBoilerInAWrongColour) {
 }
 
 TEST(CollectScreenshot, ThreeSheepSeatedAndTheFlockLayered) {
-  Shots s;
+  shorts_test::SceneShots s;
   if (!s.open(4, kShortsBlue, "blue")) GTEST_SKIP() << "no OpenGL ES display here: " << s.error;
+  s.game.step(5);
   plat::Engine& e = s.game.engine();
   s.game.step(60);
   std::vector<short_4_sheep*> right, other;
@@ -118,8 +74,9 @@ TEST(CollectScreenshot, ThreeSheepSeatedAndTheFlockLayered) {
 }
 
 TEST(CollectScreenshot, TheRobotWithTwoBatteriesIn) {
-  Shots s;
+  shorts_test::SceneShots s;
   if (!s.open(12, kShortsGreen, "green")) GTEST_SKIP() << "no OpenGL ES display here: " << s.error;
+  s.game.step(5);
   plat::Engine& e = s.game.engine();
   s.game.step(30);
   s.shot("short_12_batteries.png");

@@ -4,67 +4,28 @@
 
 #include <filesystem>
 
-#include "platform/app/app.h"
-#include "platform/gfx/sdl_display.h"
 #include "platform/runtime/engine.h"
-#include "shell/game.h"
 #include "shell/globals.h"
-#include "shell/view/setup_view.h"
-#include "shorts/core/prepare_shorts.h"
 #include "shorts/core/short_anim.h"
 #include "shorts/core/shorts_globals.h"
 #include "shorts/core/shorts_palette.h"
-#include "shorts/core/shorts_shutters.h"
-#include "shorts/register.h"
 #include "shorts/scenes/doorman/doorman.h"
 #include "shorts/scenes/tap_three/tap_three.h"
-#include "tests/support/gl_display.h"
+#include "tests/shorts/core/scene_shots.h"
 #include "tests/support/test_game.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Shot {
-  test::TestGame game{test::bare_options()};
-  std::unique_ptr<plat::SdlDisplay> display;
-  std::string error;
-
-  bool open(int scene, int target) {
-    plat::Engine& e = game.engine();
-    display = test::open_gl_display(e, 1280, 720, error);
-    if (!display) return false;
-    plat::use_graphics(e, nullptr);
-    declare_rooms(e);
-    register_shorts(e);
-    game.start("room_menu_old");
-    shell_globals().current_mod = "en";
-    setup_view();
-    prepare_shorts();
-    shorts_globals().short_color = kShortsPalette[static_cast<std::size_t>(target)];
-    shorts_globals().short_color_name = std::string(kShortsNameColors[static_cast<std::size_t>(target)]);
-    e.room_goto(short_room_name(scene));
-    game.step(2);
-    shorts_shutters* sh = game.find<shorts_shutters>();
-    return sh && game.step_until([&] { return short_get_anim(*sh) == "idle_open"; }, 200);
-  }
-  void shot(const std::string& name) {
-    const fs::path dir = COLOURS_SCREENSHOT_DIR;
-    fs::create_directories(dir);
-    EXPECT_TRUE(display->screenshot((dir / name).string(), error)) << error;
-  }
-};
-
 TEST(TapScreenshot, DoormanQueueInItsColours) {
-  Shot s;
-  if (!s.open(0, 3)) GTEST_SKIP() << "no OpenGL ES display here: " << s.error;  // orange
+  shorts_test::SceneShots s;
+  if (!s.open_palette(0, 3)) GTEST_SKIP() << "no OpenGL ES display here: " << s.error;  // orange
   s.game.step(2);
   s.shot("doorman_queue.png");
 }
 
 TEST(TapScreenshot, ServiceStationAfterARightChoice) {
-  Shot s;
-  if (!s.open(16, 2)) GTEST_SKIP() << "no OpenGL ES display here: " << s.error;  // green
+  shorts_test::SceneShots s;
+  if (!s.open_palette(16, 2)) GTEST_SKIP() << "no OpenGL ES display here: " << s.error;  // green
   auto* p = s.game.engine().first<short_tap_piece>();
   ASSERT_TRUE(p);
   int n = 1;
