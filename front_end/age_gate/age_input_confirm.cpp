@@ -1,21 +1,10 @@
 #include "front_end/age_gate/age_input_confirm.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "front_end/age_gate/age_input_window.h"
 #include "platform/runtime/engine.h"
 #include "shell/dialogs/text_to_sprite.h"
-
-namespace {
-
-void others_take_touches(bool on, const btn* except) {
-  plat::eng().with<btn>([&](btn& b) {
-    if (&b != except && b.frozen_by_others()) b.mt_enable = on;
-  });
-}
-
-}  // namespace
 
 void age_input_confirm::on_create() {
   btn::on_create();
@@ -27,13 +16,8 @@ void age_input_confirm::on_create() {
 
 void age_input_confirm::on_touch_press() {
   if (pressed_) return;
-  btn_pos = btn_delta_pos;
-  btn_start_x_scale = image_xscale;
-  btn_start_y_scale = image_yscale;
-  btn_end_x_scale = image_xscale * 0.95;
-  btn_end_y_scale = image_yscale * 0.95;
-  btn_frozen = true;
-  others_take_touches(false, this);
+  btn_squash_start(*this);
+  btn_family_enable(false, this, false);
   squash_k_ = 0;  // counted from the next frame
   press_frame_ = plat::eng().frame_number();
   pressed_ = true;
@@ -44,15 +28,12 @@ void age_input_confirm::on_step() {
   // Whole frames, so the tenth is the action's even though ten steps of 0.1 fall short of 1.
   ++squash_k_;
   btn_pos = std::min(0.1 + btn_delta_pos * squash_k_, 1.0);
-  const double c = std::abs(2 * btn_pos - 1);
-  image_xscale = btn_end_x_scale + (btn_start_x_scale - btn_end_x_scale) * c;
-  image_yscale = btn_end_y_scale + (btn_start_y_scale - btn_end_y_scale) * c;
+  btn_squash_scale(*this);
   if (squash_k_ >= 10) {
     pressed_ = false;
     squash_k_ = 0;
-    btn_pos = 0;
-    btn_frozen = false;
-    others_take_touches(true, nullptr);
+    btn_squash_end(*this);
+    btn_family_enable(true, nullptr, false);
     user_event(15);
   }
 }

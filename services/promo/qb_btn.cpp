@@ -1,15 +1,9 @@
 #include "services/promo/qb_btn.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/runtime/engine.h"
 #include "services/promo/qb_promo_control.h"
 #include "shell/sound/snd.h"
-
-namespace {
-constexpr double kEps = 1e-5;
-}
+#include "shell/touch/btn.h"
 
 bool qb_btn::any_pressed() {
   bool busy = false;
@@ -20,21 +14,15 @@ bool qb_btn::any_pressed() {
 void qb_btn::on_touch_press() {
   if (any_pressed()) return;
   snd(sound);
-  btn_pos = btn_delta_pos;
-  btn_start_scale = image_xscale;
-  btn_end_scale = image_xscale * 0.95;
+  btn_squash_start(*this);
 }
 
 void qb_btn::on_step() {
-  if (btn_pos == 0) return;
-  btn_pos = std::min(btn_pos + btn_delta_pos, 1.0);
-  const double s = btn_end_scale + (btn_start_scale - btn_end_scale) * std::abs(2 * btn_pos - 1);
-  image_xscale = image_yscale = s;
-  if (btn_pos >= 1 - kEps) {
-    btn_pos = 0;
-    image_xscale = image_yscale = btn_start_scale;
-    user_event(15);
-  }
+  if (!btn_squash_step(*this)) return;
+  // Back to the exact resting size, which the last step only comes within a hair of.
+  image_xscale = btn_start_x_scale;
+  image_yscale = btn_start_y_scale;
+  user_event(15);
 }
 
 void qb_btn::on_user_event(int n) {

@@ -19,7 +19,10 @@ class qb_btn : public mtObj {
 
   std::string sound = "snd_click";
   int ev = 2;
+  // The squash, in the fields `btn_squash_start` and `btn_squash_step` work on.
   double btn_pos = 0;  // press animation progress, 0 idle
-  double btn_start_scale = 1, btn_end_scale = 1;
   double btn_delta_pos = 0.1;
+  bool btn_frozen = false;
+  double btn_start_x_scale = 1, btn_start_y_scale = 1;
+  double btn_end_x_scale = 1, btn_end_y_scale = 1;
 };

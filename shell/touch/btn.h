@@ -49,16 +49,28 @@ void btn_squash_start(B& b) {
   b.btn_frozen = true;
 }
 
+// ... sizes the button for its `btn_pos`, smallest half way ...
+template <class B>
+void btn_squash_scale(B& b) {
+  const double p = std::abs(2 * b.btn_pos - 1);
+  b.image_xscale = b.btn_end_x_scale + p * (b.btn_start_x_scale - b.btn_end_x_scale);
+  b.image_yscale = b.btn_end_y_scale + p * (b.btn_start_y_scale - b.btn_end_y_scale);
+}
+
+// ... frees it at the end ...
+template <class B>
+void btn_squash_end(B& b) {
+  b.btn_pos = 0;
+  b.btn_frozen = false;
+}
+
 // ... and moves one frame on; true on the frame it ends, when the button is free again.
 template <class B>
 bool btn_squash_step(B& b) {
   if (b.btn_pos == 0) return false;
   b.btn_pos = std::min(1.0, b.btn_pos + b.btn_delta_pos);
-  const double p = std::abs(2 * b.btn_pos - 1);
-  b.image_xscale = b.btn_end_x_scale + p * (b.btn_start_x_scale - b.btn_end_x_scale);
-  b.image_yscale = b.btn_end_y_scale + p * (b.btn_start_y_scale - b.btn_end_y_scale);
+  btn_squash_scale(b);
   if (b.btn_pos < 1 - 1e-5) return false;
-  b.btn_pos = 0;
-  b.btn_frozen = false;
+  btn_squash_end(b);
   return true;
 }

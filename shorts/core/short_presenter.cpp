@@ -310,9 +310,7 @@ void short_choice_btn::on_touch_press() {
     }
     start_squash();
   }
-  plat::eng().with<btn>([&](btn& b) {
-    if (&b != this) b.mt_enable = false;
-  });
+  btn_family_enable(false, this, true);
 }
 
 void short_choice_btn::on_user_event(int n) {

@@ -92,46 +92,28 @@ void shorts_panel_btns::on_step() {
 
 void shorts_panel_btns::on_draw() { draw_clipped(*this); }
 
-void shorts_next_game_btn::on_create() {
+void shorts_bar_game_btn::on_create() {
   btn::on_create();
-  sprite_index = plat::eng().gfx().find_image(kImage);
+  sprite_index = plat::eng().gfx().find_image(image_);
   image_xscale = image_yscale = shorts_globals().g_scale;
   image_alpha = 0;
   mt_enable = false;
   btn_align_type = 1;
 }
 
-void shorts_next_game_btn::on_touch_press() {
+void shorts_bar_game_btn::on_touch_press() {
   if (!short_bar_risen()) return;
   btn::on_touch_press();
 }
 
-void shorts_next_game_btn::on_user_event(int n) {
+void shorts_bar_game_btn::on_user_event(int n) {
   if (n != 15 || plat::eng().exists<win_end>()) return;
   pool_off();
-  short_next_action();
+  action_();
 }
 
-void shorts_next_game_btn::on_draw() { draw_clipped(*this); }
+void shorts_bar_game_btn::on_draw() { draw_clipped(*this); }
 
-void shorts_restart_game_btn::on_create() {
-  btn::on_create();
-  sprite_index = plat::eng().gfx().find_image(kImage);
-  image_xscale = image_yscale = shorts_globals().g_scale;
-  image_alpha = 0;
-  mt_enable = false;
-  btn_align_type = 1;
-}
+shorts_next_game_btn::shorts_next_game_btn() : shorts_bar_game_btn(kImage, short_next_action) {}
 
-void shorts_restart_game_btn::on_touch_press() {
-  if (!short_bar_risen()) return;
-  btn::on_touch_press();
-}
-
-void shorts_restart_game_btn::on_user_event(int n) {
-  if (n != 15 || plat::eng().exists<win_end>()) return;
-  pool_off();
-  short_restart_action();
-}
-
-void shorts_restart_game_btn::on_draw() { draw_clipped(*this); }
+shorts_restart_game_btn::shorts_restart_game_btn() : shorts_bar_game_btn(kImage, short_restart_action) {}

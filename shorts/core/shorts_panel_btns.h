@@ -23,30 +23,40 @@ class shorts_panel_btns : public plat::Instance {
   bool finish_move = false;  // the bar has risen
 };
 
-class shorts_next_game_btn : public btn {
+// Next and restart: alike but for the image and the action; not an object type of its own.
+class shorts_bar_game_btn : public btn {
+ public:
+  void on_create() override;
+  void on_touch_press() override;
+  void on_user_event(int n) override;
+  void on_draw() override;
+
+ protected:
+  shorts_bar_game_btn(const char* image, void (*action)()) : image_(image), action_(action) {}
+
+ private:
+  const char* image_;
+  void (*action_)();
+};
+
+class shorts_next_game_btn : public shorts_bar_game_btn {
   OBJECT(shorts_next_game_btn, btn)
 
  public:
   static constexpr double kDepth = -991;
   static constexpr const char* kImage = "spr_btn_next_game";
 
-  void on_create() override;
-  void on_touch_press() override;
-  void on_user_event(int n) override;
-  void on_draw() override;
+  shorts_next_game_btn();
 };
 
-class shorts_restart_game_btn : public btn {
+class shorts_restart_game_btn : public shorts_bar_game_btn {
   OBJECT(shorts_restart_game_btn, btn)
 
  public:
   static constexpr double kDepth = -991;
   static constexpr const char* kImage = "spr_btn_restart_game";
 
-  void on_create() override;
-  void on_touch_press() override;
-  void on_user_event(int n) override;
-  void on_draw() override;
+  shorts_restart_game_btn();
 };
 
 // False while an end bar exists that has not risen yet: next and restart refuse presses.
