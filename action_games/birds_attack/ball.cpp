@@ -122,6 +122,7 @@ void ball::on_draw() {
   const double s = e.rng().random_range(0.3, 1);
   g.draw_image(dot, 0, x, y - e.view().y, s, s, 0, plat::kWhite, 0.8);
   g.reset_target();
+  c->trail_marked();
   marked = true;
   mark_x = x;
   mark_y = y;

@@ -122,6 +122,7 @@ int g14_controller::trail_layer() {
 
 void g14_controller::clear_trail() {
   plat::Graphics& g = plat::eng().gfx();
+  trail_marked_ = false;
   if (trail_ < 0 || !g.target_exists(trail_) || !g.set_target(trail_)) return;
   g.clear(plat::kBlack, 0);
   g.reset_target();
@@ -229,7 +230,7 @@ void g14_controller::on_end_step() {
 void g14_controller::on_draw() {
   plat::Engine& e = plat::eng();
   const int t = trail_layer();
-  if (t >= 0) e.gfx().draw_target(t, 0, e.view().y);
+  if (t >= 0 && trail_marked_) e.gfx().draw_target(t, 0, e.view().y);
 }
 
 void g14_controller::on_user_event(int n) {

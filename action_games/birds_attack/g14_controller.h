@@ -46,6 +46,8 @@ class g14_controller : public mtObj {
   // The trail layer, made again when the platform lost it.
   int trail_layer();
   void clear_trail();
+  // A ball left a dot on the trail layer since it was last cleared.
+  void trail_marked() { trail_marked_ = true; }
   // The largest right edge of the blocks (0 without any) + 100, at least the view's
   // width, within the world.
   double follow_bound() const;
@@ -73,6 +75,7 @@ class g14_controller : public mtObj {
   std::array<plat::SoundId, 7> sounds_{-1, -1, -1, -1, -1, -1, -1};
   int bg_ = -1;
   int trail_ = -1;
+  bool trail_marked_ = false;  // an empty layer is not drawn: it would change no pixel
   bool released_ = false;
 };
 
