@@ -20,3 +20,8 @@ bool start_bench_game(const std::string& name, int width, int height, BenchGame&
 
 // Runs the boot until it leaves the first room (at most 30 s of frames).
 void run_bench_boot(plat::Engine& engine);
+
+// The raw cost, in ms, of filling `pixels` blended pixels in one draw call into a
+// 1280 x 720 texture: the baseline a room's drawing is read against. 0 when the fill
+// cannot be set up. Needs the display's context current.
+double raw_fill_ms(double pixels);

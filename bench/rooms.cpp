@@ -5,11 +5,9 @@
 //   bench_rooms [--room NAME] [--frames N]
 // One row per room: median logic ms, draw ms, draw calls and megapixels per frame, and
 // the raw cost of filling as many blended pixels in one draw call (the baseline).
-#include <GLES3/gl3.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -114,74 +112,6 @@ bool has_content(plat::Engine& e, const plat::RoomDef& r) {
   return drawn;
 }
 
-// The raw cost of filling `pixels` blended pixels in one draw call: as many 1280 x 720
-// quads as it takes, drawn into a texture of that size.
-class RawFill {
- public:
-  bool init() {
-    const char* vs = "#version 300 es\nin vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }\n";
-    const char* fs =
-        "#version 300 es\nprecision mediump float; out vec4 c; void main() { c = vec4(0.8, 0.4, 0.2, 0.5); }\n";
-    prog_ = glCreateProgram();
-    for (auto [kind, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-      GLuint s = glCreateShader(kind);
-      glShaderSource(s, 1, &src, nullptr);
-      glCompileShader(s);
-      glAttachShader(prog_, s);
-      glDeleteShader(s);
-    }
-    glBindAttribLocation(prog_, 0, "p");
-    glLinkProgram(prog_);
-    GLint ok = 0;
-    glGetProgramiv(prog_, GL_LINK_STATUS, &ok);
-    glGenTextures(1, &tex_);
-    glBindTexture(GL_TEXTURE_2D, tex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex_, 0);
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    return ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-
-  double ms(double pixels) {
-    if (pixels <= 0) return 0;
-    // Whole screens, then one band of the screen's width for the rest.
-    std::vector<float> v;
-    double left = pixels;
-    while (left > 0) {
-      const double part = std::min(left, static_cast<double>(kW) * kH);
-      const float top = 1.0f - static_cast<float>(2.0 * part / (static_cast<double>(kW) * kH));
-      const float q[12] = {-1, 1, 1, 1, 1, top, -1, 1, 1, top, -1, top};
-      v.insert(v.end(), q, q + 12);
-      left -= part;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, kW, kH);
-    glUseProgram(prog_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    std::vector<double> times;
-    for (int k = 0; k < 15; ++k) {
-      glFinish();
-      const auto t0 = std::chrono::steady_clock::now();
-      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 2));
-      glFinish();
-      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return median(times);
-  }
-
- private:
-  GLuint prog_ = 0, tex_ = 0, fbo_ = 0, vao_ = 0, vbo_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -248,8 +178,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  RawFill raw;
-  const bool raw_ok = raw.init();
   std::printf("bench_rooms: %dx%d headless, %d frames per room (medians per frame)\n", kW, kH, frames);
   std::printf("%-32s %9s %9s %7s %8s %9s %7s\n", "room", "logic ms", "draw ms", "calls", "Mpixels", "raw ms",
               "frames");
@@ -258,7 +186,7 @@ int main(int argc, char** argv) {
       std::printf("%-32s %s\n", r.room.c_str(), r.note.empty() ? "nothing measured" : r.note.c_str());
       continue;
     }
-    r.raw_ms = raw_ok ? raw.ms(r.mpix * 1e6) : 0;
+    r.raw_ms = raw_fill_ms(r.mpix * 1e6);
     std::printf("%-32s %9.3f %9.3f %7.0f %8.2f %9.3f %7d %s\n", r.room.c_str(), r.logic_ms, r.draw_ms, r.calls,
                 r.mpix, r.raw_ms, r.frames, r.note.c_str());
   }
