@@ -113,22 +113,6 @@ plat::Instance* piece_at(double x, double y) {
   return plat::collision_point(flask::static_type(), x, y, true);
 }
 
-// The five floor segments of a plateau, as the level builder makes them.
-void build_floors(const earth& ground) {
-  plat::Engine& e = plat::eng();
-  const double ex = ground.x, ey = ground.y;
-  const double floors[5][4] = {{489, ey + 38, ex - 489, 16},
-                               {ex, ey + 16, 16, 38},
-                               {ex, ey, 2880 - ex, 16},
-                               {489, 290, 16, ey + 38 - 290},
-                               {0, 290, 489, 16}};
-  for (const auto& r : floors) {
-    g14_floor* f = e.create_layer<g14_floor>(r[0], r[1], "Earth");
-    f->image_xscale = r[2];
-    f->image_yscale = r[3];
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the room
@@ -409,7 +393,7 @@ void g14_dev_controller::place(double px, double py) {
     e.destroy_all<earth>();
     e.destroy_all<g14_floor>();
     earth* ground = e.create_layer<earth>(px, py, "Earth");
-    build_floors(*ground);
+    g14_build_floors(*ground);
   }
 }
 

@@ -254,7 +254,12 @@ void create_level() {
       if (plat::Instance* p = e.find(id)) move_up(*p, d);
   }
 
-  const double ex = ground->x, ey = ground->y;
+  g14_build_floors(*ground);
+}
+
+void g14_build_floors(const earth& ground) {
+  plat::Engine& e = plat::eng();
+  const double ex = ground.x, ey = ground.y;
   const double floors[5][4] = {{489, ey + 38, ex - 489, 16},
                                {ex, ey + 16, 16, 38},
                                {ex, ey, 2880 - ex, 16},

@@ -7,12 +7,17 @@
 
 #include "platform/files/json_file.h"
 
+class earth;
+
 // The room's creation code: the saved progress, the palette, the controller
 // (whose creation builds the level) and two physics steps per frame.
 void g14_room_creation();
 // Builds level cur_level: earth, blocks, targets, balls, the lift above the
 // banner and the five floor segments.
 void create_level();
+
+// The five floor segments of the plateau that `ground` tops.
+void g14_build_floors(const earth& ground);
 // [bar scale, stage colour index] of a level; any other number gives [targets
 // present, 0].
 std::array<double, 2> get_g14_flask_data(double level);
